@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+
+#include "monitor/uso.h"
+
+namespace veltrim {
+
+class JanelaPrincipal;
+
+// The loading panel, centred in the window. On the UI thread.
+void construir_frame_loading(JanelaPrincipal& root);
+
+// The loader job, on its own thread: fills the bar in 101 steps of `dormir(50 ms)`, each
+// repainted at once, then builds the main page, unless the window closed meanwhile.
+void carregar_com_loading(JanelaPrincipal& root, const Dormir& dormir,
+                          const std::function<void()>& iniciar_atualizacao);
+
+}  // namespace veltrim

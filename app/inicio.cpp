@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/inicio.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <thread>
+
+#include "app/carregamento.h"
+#include "app/globais.h"
+#include "app/janela_principal.h"
+#include "app/recursos.h"
+#include "app/tarefas.h"
+#include "app/tema.h"
+#include "app/texto_emoji.h"
+#include "platform/com.h"
+#include "platform/programa.h"
+
+namespace veltrim {
+
+namespace {
+
+int falha_de_inicio(const QString& mensagem) {
+    QMessageBox::critical(nullptr, QStringLiteral("Veltrim - Diagnóstico do Sistema"), mensagem);
+    return 1;
+}
+
+void dormir_de_verdade(std::chrono::milliseconds tempo) { std::this_thread::sleep_for(tempo); }
+
+DefinirTexto textos_da_janela(JanelaPrincipal& root) {
+    return [&root](Rotulo r, std::string texto) {
+        root.postar([&root, r, texto = std::move(texto)] {
+            definir_texto(root.rotulos.at(r), QString::fromStdString(texto));
+        });
+    };
+}
+
+}  // namespace
+
+int executar(QApplication& app) {
+    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
+    aplicar_tema(app);
+    // Never deleted: detached jobs may still refer to it until the process ends.
+    auto* root = new JanelaPrincipal;
+
+    inicializar_com();
+    auto speeds = get_ram_speeds(enumerar_memoria_fisica);
+    if (!speeds) {
+        return falha_de_inicio(QStringLiteral("Não foi possível ler os módulos de memória: ") +
+                               QString::fromStdString(speeds.falha().descricao));
+    }
+    RAM_SPEEDS = std::move(speeds.valor());
+
+    const auto icone = QString::fromStdString(resource_path("logo.ico"));
+    QPixmap imagem(icone);
+    if (imagem.isNull()) {
+        return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") + icone);
+    }
+    root->setWindowIcon(QIcon(icone));
+
+    construir_frame_loading(*root);
+    root->show();
+
+    static auto metricas = criar_metricas();
+    const Servicos servicos{metricas.get(), &RAM_SPEEDS, dormir_de_verdade};
+    std::thread([root, servicos] {
+        carregar_com_loading(*root, dormir_de_verdade,
+                             [root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(*root)); });
+    }).detach();
+    return app.exec();
+}
+
+}  // namespace veltrim

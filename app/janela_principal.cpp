@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/janela_principal.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include "app/thread_da_ui.h"
+
+namespace veltrim {
+
+JanelaPrincipal::JanelaPrincipal() : layout_(new QVBoxLayout(this)) {
+    setObjectName("root");
+    setWindowTitle(QStringLiteral("Veltrim - Diagnóstico do Sistema"));
+    resize(1000, 800);
+    layout_->setContentsMargins(0, 0, 0, 0);
+}
+
+void JanelaPrincipal::postar(std::function<void()> operacao) {
+    postar_na_ui(this, [this, operacao = std::move(operacao)] {
+        if (!fechada()) operacao();
+    });
+}
+
+void JanelaPrincipal::closeEvent(QCloseEvent* evento) {
+    fechada_ = true;
+    evento->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace veltrim

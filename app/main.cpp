@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/inicio.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int status = veltrim::executar(app);
+    // Detached jobs may still be running: leaving without static destructors keeps them from
+    // touching objects that are being torn down.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}

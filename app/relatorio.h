@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text diagnosis that veltrim-relatorio prints: every card of the page, in page order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "monitor/uso.h"
+
+namespace veltrim {
+
+struct CartaoPreenchido {
+    std::string titulo;
+    std::string texto;
+};
+
+// Runs every check once. The processor is sampled over `intervalo`, so its figure means
+// something (a first sample alone would cover the whole time since boot).
+std::vector<CartaoPreenchido> diagnosticar(Metricas& metricas,
+                                           const std::vector<RamSpeedEntry>& ram_speeds,
+                                           const Dormir& dormir, std::chrono::milliseconds intervalo);
+
+// Title on one line, the text below, one blank line between cards.
+std::string formatar_relatorio(const std::vector<CartaoPreenchido>& cartoes);
+
+}  // namespace veltrim

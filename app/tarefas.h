@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The background jobs that the finished main page starts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cartoes.h"
+#include "monitor/uso.h"
+
+namespace veltrim {
+
+// Asks for a card's status text to be set; the window routes it to its UI thread.
+using DefinirTexto = std::function<void(Rotulo, std::string)>;
+
+// What the jobs read; it must outlive them, which means the whole process.
+struct Servicos {
+    Metricas* metricas;
+    const std::vector<RamSpeedEntry>* ram_speeds;
+    Dormir dormir;
+};
+
+// Starts each job on its own detached thread, in page order: the usage loop first.
+void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir);
+
+}  // namespace veltrim

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/tela_principal.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "app/janela_principal.h"
+#include "app/recursos.h"
+#include "app/rolagem.h"
+#include "app/tema.h"
+#include "app/texto_emoji.h"
+
+namespace veltrim {
+
+namespace {
+
+QString qtexto(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QVBoxLayout* layout_vertical(QWidget* w, int margem = 0) {
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(margem, margem, margem, margem);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// Adds `w` to a vertical layout as Tk's pack would: `x` pixels left and right, `y` above and below.
+void empacotar(QWidget* pai, QWidget* w, int x, int y) {
+    auto* layout = static_cast<QVBoxLayout*>(pai->layout());
+    auto* casca = new QWidget(pai);
+    auto* margens = layout_vertical(casca);
+    margens->setContentsMargins(x, y, x, y);
+    margens->addWidget(w);
+    layout->addWidget(casca);
+}
+
+QFrame* main_frame_de(JanelaPrincipal& root) { return root.findChild<QFrame*>("main_frame"); }
+
+void construir_rolagem(JanelaPrincipal& root) {
+    auto* central_frame = new QFrame(&root);
+    central_frame->setObjectName("central_frame");
+    auto* layout = new QHBoxLayout(central_frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* canvas = new QScrollArea(central_frame);
+    canvas->setObjectName("canvas");
+    canvas->setFrameShape(QFrame::NoFrame);
+    canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    canvas->verticalScrollBar()->setObjectName("scrollbar");
+    layout->addWidget(canvas);
+
+    // canvas_window holds main_frame at its top-left corner. A resizable scroll-area widget does
+    // what expandir_largura and atualizar_scroll ask: it takes the canvas's width at every
+    // resize, and its height, hence the scroll range, from the content at every change.
+    auto* canvas_window = new QWidget;
+    canvas_window->setObjectName("canvas_window");
+    auto* janela_layout = layout_vertical(canvas_window);
+    auto* main_frame = new QFrame(canvas_window);
+    main_frame->setObjectName("main_frame");
+    layout_vertical(main_frame);
+    janela_layout->addWidget(main_frame, 0, Qt::AlignTop);
+    janela_layout->addStretch(1);
+    canvas->setWidgetResizable(true);
+    canvas->setWidget(canvas_window);
+
+    qApp->installEventFilter(new RolagemDaPagina(canvas));
+    root.layout_raiz()->addWidget(central_frame, 1);
+}
+
+void mostrar_logo(JanelaPrincipal& root) {
+    auto* main_frame = main_frame_de(root);
+    root.logo = QPixmap(qtexto(resource_path("logo.png")));
+    auto* logo = new QLabel(main_frame);
+    logo->setObjectName("logo");
+    logo->setPixmap(root.logo);
+    logo->setAlignment(Qt::AlignHCenter);
+    definir_estilo(logo, "secondary");
+    empacotar(main_frame, logo, 0, 20);
+    root.setWindowIcon(QIcon(qtexto(resource_path("logo.ico"))));
+}
+
+template <std::size_t N>
+void construir_grupo(JanelaPrincipal& root, const char* nome, const std::array<Cartao, N>& cartoes) {
+    auto* main_frame = main_frame_de(root);
+    auto* grupo = new QFrame(main_frame);
+    grupo->setObjectName(nome);
+    layout_vertical(grupo);
+    for (const auto& c : cartoes) {
+        auto* rotulo = criar_card(grupo, qtexto(c.titulo), c.estilo);
+        rotulo->setObjectName(nome_do_rotulo(c.rotulo));
+        root.rotulos[c.rotulo] = rotulo;
+    }
+    empacotar(main_frame, grupo, 0, 10);
+}
+
+}  // namespace
+
+QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estilo) {
+    const std::string inverso = "inverse-" + std::string(estilo);
+    auto* card = new QFrame(frame);
+    definir_estilo(card, estilo);
+    auto* layout = layout_vertical(card, 15);
+
+    auto* titulo_label = new QLabel(card);
+    titulo_label->setFont(QFont("Segoe UI Semibold", 11));
+    definir_estilo(titulo_label, inverso);
+    definir_texto(titulo_label, titulo);
+    layout->addWidget(titulo_label, 0, Qt::AlignLeft);
+    layout->addSpacing(5);
+
+    auto* status = new QLabel(card);
+    status->setFont(QFont("Segoe UI", 10));
+    definir_estilo(status, inverso);
+    definir_texto(status, QString());
+    layout->addWidget(status, 0, Qt::AlignLeft);
+
+    empacotar(frame, card, 20, 5);
+    return status;
+}
+
+void mostrar_tela_principal(JanelaPrincipal& root, const std::function<void()>& iniciar_atualizacao) {
+    root.postar([&root] { root.frame_loading->hide(); });
+    root.postar([&root] { construir_rolagem(root); });
+    root.postar([&root] { mostrar_logo(root); });
+    root.postar([&root] { construir_grupo(root, "frame_monitor", CARTOES_DE_USO); });
+    root.postar([&root] { construir_grupo(root, "frame_saude", CARTOES_DE_SAUDE); });
+    iniciar_atualizacao();
+}
+
+}  // namespace veltrim

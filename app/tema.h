@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The light theme: the colour roles, the card styles and their inverse label variants.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+class QApplication;
+class QWidget;
+
+namespace veltrim {
+
+QString cor_do_papel(std::string_view papel);  // "primary", "secondary", "success", "info", "warning"
+
+void aplicar_tema(QApplication& app);
+
+// Gives a widget one of the theme's styles: a card style ("info-card", "success-card"), an
+// inverse label style ("inverse-info-card"), or a colour role for labels and buttons.
+void definir_estilo(QWidget* widget, std::string_view estilo);
+
+}  // namespace veltrim

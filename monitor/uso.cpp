@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "monitor/uso.h"
+
+#include <charconv>
+
+namespace veltrim {
+
+namespace {
+
+constexpr std::uint64_t BYTES_POR_GB = 1073741824;
+
+std::string texto_de_uso(std::string_view recurso, const UsoDeEspaco& uso) {
+    return "Uso " + std::string(recurso) + ": " + texto_percentual(uso.percent) + "% (" +
+           std::to_string(gigabytes(uso.used)) + "GB / " + std::to_string(gigabytes(uso.total)) +
+           "GB)";
+}
+
+}  // namespace
+
+Result<std::vector<RamSpeedEntry>> get_ram_speeds(const Enumeracao<Win32_PhysicalMemory>& enumerar) {
+    auto modulos = enumerar();
+    if (!modulos) return modulos.falha();
+    std::vector<RamSpeedEntry> speeds;
+    for (const auto& m : modulos.valor()) {
+        if (m.Speed && *m.Speed != 0) speeds.push_back({m.BankLabel, *m.Speed});
+    }
+    return speeds;
+}
+
+std::uint64_t gigabytes(std::uint64_t bytes) { return bytes / BYTES_POR_GB; }
+
+std::string texto_percentual(double valor) {
+    char buf[64];
+    auto fim = std::to_chars(buf, buf + sizeof buf, valor).ptr;
+    std::string texto(buf, fim);
+    // The shortest form of a whole number has no fraction; these texts always show one.
+    if (texto.find_first_of(".en") == std::string::npos) texto += ".0";
+    return texto;
+}
+
+std::string texto_cpu(double cpu) { return "Uso da CPU: " + texto_percentual(cpu) + "%"; }
+
+std::string texto_ram(const UsoDeEspaco& ram, const std::vector<RamSpeedEntry>& ram_speeds) {
+    std::string texto = texto_de_uso("da RAM", ram) + "\nVelocidades:\n";
+    for (const auto& e : ram_speeds) {
+        texto += " - " + e.banco.value_or("Desconhecido") + ": " + std::to_string(e.velocidade) +
+                 " MHz\n";
+    }
+    return texto;
+}
+
+std::string texto_disco(const UsoDeEspaco& disco) { return texto_de_uso("do Disco", disco); }
+
+Result<TextosDeUso> amostrar_uso(Metricas& metricas, const std::vector<RamSpeedEntry>& ram_speeds) {
+    auto cpu = metricas.carga_do_processador();
+    auto ram = metricas.memoria();
+    auto disco = metricas.disco("/");
+    if (!cpu) return cpu.falha();
+    if (!ram) return ram.falha();
+    if (!disco) return disco.falha();
+    return TextosDeUso{texto_cpu(cpu.valor()), texto_ram(ram.valor(), ram_speeds),
+                       texto_disco(disco.valor())};
+}
+
+void atualizar_rapido_labels(Metricas& metricas, const std::vector<RamSpeedEntry>& ram_speeds,
+                             const DestinoDosTextos& destino) {
+    auto textos = amostrar_uso(metricas, ram_speeds);
+    if (!textos) return;
+    destino.label_cpu(std::move(textos.valor().cpu));
+    destino.label_ram(std::move(textos.valor().ram));
+    destino.label_disco(std::move(textos.valor().disco));
+}
+
+void loop_rapido(Metricas& metricas, const std::vector<RamSpeedEntry>& ram_speeds,
+                 const DestinoDosTextos& destino, const Dormir& dormir) {
+    for (;;) {
+        // A pass that fails for any reason is simply skipped; the next one comes five seconds on.
+        try {
+            atualizar_rapido_labels(metricas, ram_speeds, destino);
+        } catch (...) {
+        }
+        dormir(std::chrono::seconds(5));
+    }
+}
+
+}  // namespace veltrim

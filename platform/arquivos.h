@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/result.h"
+
+namespace veltrim {
+
+// The whole content of a file, or the system's error, kept as a code so callers can tell a
+// missing file from a forbidden one.
+struct Leitura {
+    std::string conteudo;
+    std::error_code erro;
+};
+
+Leitura ler_arquivo(const std::filesystem::path& caminho);
+
+// "<what failed> <path>: <system message>"
+Failure falha_de_leitura(const std::filesystem::path& caminho, std::error_code erro);
+
+}  // namespace veltrim

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// System-wide usage figures: processor load, memory and the disk space of a path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+
+namespace veltrim {
+
+struct UsoDeEspaco {
+    double percent;  // to one decimal
+    std::uint64_t used;
+    std::uint64_t total;
+};
+
+class Metricas {
+public:
+    virtual ~Metricas() = default;
+    // Busy share of all processors since the previous request, in percent to one decimal; the
+    // first request covers the time since the system started.
+    virtual Result<double> carga_do_processador() = 0;
+    virtual Result<UsoDeEspaco> memoria() = 0;
+    virtual Result<UsoDeEspaco> disco(const std::string& caminho) = 0;
+};
+
+// The running system's metrics.
+std::unique_ptr<Metricas> criar_metricas();
+
+// part / whole in percent, rounded to one decimal; 0 when whole is 0.
+double percentual(double parte, double todo);
+
+}  // namespace veltrim

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// veltrim-relatorio: the same diagnosis as the window, printed as text.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <thread>
+
+#include "app/globais.h"
+#include "app/recursos.h"
+#include "app/relatorio.h"
+#include "platform/com.h"
+#include "platform/programa.h"
+
+namespace {
+
+constexpr std::string_view AJUDA =
+    "Uso: veltrim-relatorio [--help]\n"
+    "\n"
+    "Faz o mesmo diagnóstico da janela do Veltrim Diagnóstico, uma vez, e imprime\n"
+    "cada cartão da página na ordem em que ela os mostra: o título numa linha, o\n"
+    "texto logo abaixo e uma linha em branco entre os cartões.\n"
+    "\n"
+    "O uso da CPU é medido durante meio segundo. A saída é 0 seja qual for o\n"
+    "resultado dos testes.\n"
+    "\n"
+    "  --help   mostra esta ajuda e sai\n";
+
+int sair(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace veltrim;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << AJUDA;
+            return sair(0);
+        }
+        std::cerr << "veltrim-relatorio: opção desconhecida: " << arg
+                  << "\nUse --help para ver as opções.\n";
+        return sair(2);
+    }
+
+    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
+    inicializar_com();
+    auto speeds = get_ram_speeds(enumerar_memoria_fisica);
+    if (!speeds) {
+        std::cerr << "veltrim-relatorio: não foi possível ler os módulos de memória: "
+                  << speeds.falha().descricao << '\n';
+        return sair(1);
+    }
+    RAM_SPEEDS = std::move(speeds.valor());
+
+    auto metricas = criar_metricas();
+    auto dormir = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
+    std::cout << formatar_relatorio(
+        diagnosticar(*metricas, RAM_SPEEDS, dormir, std::chrono::milliseconds(500)));
+    return sair(0);
+}

@@ -13,17 +13,18 @@ int unidades_da_roda(int delta) { return -delta / 120; }
 RolagemDaPagina::RolagemDaPagina(QScrollArea* canvas) : QObject(canvas), canvas_(canvas) {}
 
 bool RolagemDaPagina::eventFilter(QObject* alvo, QEvent* evento) {
-    // Qt hands a wheel event on to parent widgets and between scroll bars as non-spontaneous
-    // copies; only the one that came from the window system counts, so each notch scrolls once.
-    if (evento->type() != QEvent::Wheel || !evento->spontaneous() || !canvas_) return false;
+    // A notch reaches the window first, then the widget under the pointer, then, as
+    // non-spontaneous copies, its parents and scroll bars: only the widget's own delivery counts,
+    // so each notch scrolls the page once.
+    auto* widget = qobject_cast<QWidget*>(alvo);
+    if (evento->type() != QEvent::Wheel || !evento->spontaneous() || !widget || !canvas_) return false;
     const int n = unidades_da_roda(static_cast<QWheelEvent*>(evento)->angleDelta().y());
     auto* barra = canvas_->verticalScrollBar();
     const int unidade = std::max(1, canvas_->viewport()->height() / 10);
     barra->setValue(barra->value() + n * unidade);
     // Over the page this is the page's only scrolling; elsewhere the widget under the pointer
     // still scrolls itself as well.
-    auto* widget = qobject_cast<QWidget*>(alvo);
-    return widget && (widget == canvas_ || canvas_->isAncestorOf(widget));
+    return widget == canvas_ || canvas_->isAncestorOf(widget);
 }
 
 }  // namespace veltrim

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <atomic>
+#include <qpa/qwindowsysteminterface.h>
+#include <thread>
+
+#include "app/carregamento.h"
+#include "app/janela_principal.h"
+#include "app/rolagem.h"
+#include "app/tema.h"
+#include "app/texto_emoji.h"
+
+using namespace veltrim;
+
+namespace {
+
+void sem_espera(std::chrono::milliseconds) {}
+
+// The window after a complete load with instant sleeps; the jobs are not started.
+struct PaginaCarregada {
+    JanelaPrincipal root;
+    std::atomic<bool> jobs_iniciados{false};
+
+    PaginaCarregada() {
+        construir_frame_loading(root);
+        root.show();
+        std::thread carregador([this] { carregar_com_loading(root, sem_espera, [this] { jobs_iniciados = true; }); });
+        carregador.join();
+        QCoreApplication::processEvents();
+    }
+    QFrame* main_frame() { return root.findChild<QFrame*>("main_frame"); }
+    QScrollArea* canvas() { return root.findChild<QScrollArea*>("canvas"); }
+};
+
+// Cards in page order: (title, status text, style of the card frame).
+struct Cartao {
+    QString titulo, texto, estilo, estilo_dos_rotulos;
+};
+
+QList<Cartao> cartoes_de(QFrame* main_frame) {
+    QList<Cartao> cartoes;
+    for (auto* frame : main_frame->findChildren<QFrame*>()) {
+        const auto estilo = frame->property("estilo").toString();
+        if (!estilo.endsWith("-card")) continue;
+        auto rotulos = frame->findChildren<QLabel*>();
+        if (rotulos.size() != 2) continue;
+        const auto estilo_dos_rotulos = rotulos[0]->property("estilo").toString();
+        if (rotulos[1]->property("estilo").toString() != estilo_dos_rotulos) continue;
+        cartoes.append({texto_do_rotulo(rotulos[0]), texto_do_rotulo(rotulos[1]), estilo, estilo_dos_rotulos});
+    }
+    return cartoes;
+}
+
+void rodar(QWidget* janela, QPoint onde, int delta) {
+    QWindowSystemInterface::handleWheelEvent(janela->windowHandle(), QPointF(onde),
+                                             QPointF(janela->mapToGlobal(onde)), QPoint(), QPoint(0, delta));
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+}
+
+bool tem_cor(const QImage& imagem) {
+    for (int y = 0; y < imagem.height(); ++y) {
+        for (int x = 0; x < imagem.width(); ++x) {
+            const QColor c = imagem.pixelColor(x, y);
+            if (c.hsvSaturation() > 120 && c.value() > 120) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class TelaPrincipalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { aplicar_tema(*qApp); }
+
+    void janelaPrincipalTemTituloETamanho() {
+        JanelaPrincipal root;
+        QCOMPARE(root.windowTitle(), QStringLiteral("Veltrim - Diagnóstico do Sistema"));
+        QCOMPARE(root.size(), QSize(1000, 800));
+    }
+
+    void barraChegaA100AntesDaPaginaAparecer() {
+        JanelaPrincipal root;
+        construir_frame_loading(root);
+        root.show();
+        QList<int> valores;
+        bool pagina_antes_do_fim = false;
+        connect(root.barra, &QProgressBar::valueChanged, [&](int v) {
+            valores.append(v);
+            pagina_antes_do_fim = pagina_antes_do_fim || root.findChild<QFrame*>("main_frame");
+        });
+        std::vector<std::chrono::milliseconds> sonos;
+        std::atomic<bool> jobs{false};
+        std::thread carregador([&] {
+            carregar_com_loading(root, [&](auto t) { sonos.push_back(t); }, [&] { jobs = true; });
+        });
+        carregador.join();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(sonos.size(), 101u);
+        QCOMPARE(sonos.front(), std::chrono::milliseconds(50));
+        QCOMPARE(valores.size(), 100);  // 0 is the starting value: no change signal for it
+        QCOMPARE(valores.last(), 100);
+        QVERIFY(!pagina_antes_do_fim);
+        QVERIFY(root.findChild<QFrame*>("main_frame"));
+        QVERIFY(root.frame_loading->isHidden());
+        QVERIFY(jobs);
+    }
+
+    void fecharDuranteOCarregamentoNaoConstroiAPagina() {
+        JanelaPrincipal root;
+        construir_frame_loading(root);
+        root.show();
+        std::atomic<bool> jobs{false};
+        std::thread carregador([&] {
+            carregar_com_loading(root, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
+                                 [&] { jobs = true; });
+        });
+        QTRY_VERIFY(root.barra->value() >= 10);
+        root.close();
+        carregador.join();
+        QCoreApplication::processEvents();
+        QVERIFY(!root.findChild<QFrame*>("main_frame"));
+        QVERIFY(!jobs);
+        QVERIFY(root.barra->value() < 100);
+    }
+
+    void paginaTemOsCartoesNaOrdemComSaudeVazia() {
+        PaginaCarregada p;
+        QVERIFY(p.jobs_iniciados);
+        QVERIFY(p.root.findChild<QLabel*>("logo"));
+        QVERIFY(!p.root.findChild<QLabel*>("logo")->pixmap().isNull());
+        const auto cartoes = cartoes_de(p.main_frame());
+        QStringList titulos, estilos;
+        for (const auto& c : cartoes) {
+            titulos << c.titulo;
+            estilos << c.estilo;
+            QCOMPARE(c.estilo_dos_rotulos, "inverse-" + c.estilo);
+            QCOMPARE(c.texto, QString());
+        }
+        QCOMPARE(titulos, (QStringList{"CPU", "RAM", "Disco", "Saúde do Disco", "Saúde da RAM", "Saúde da CPU"}));
+        QCOMPARE(estilos, (QStringList{"info-card", "info-card", "info-card", "success-card", "success-card",
+                                       "success-card"}));
+        for (const char* nome : {"label_cpu", "label_ram", "label_disco", "label_disco_health", "label_ram_health",
+                                 "label_cpu_health"}) {
+            QVERIFY2(p.root.findChild<QLabel*>(nome), nome);
+        }
+        QCOMPARE(p.root.findChild<QLabel*>("label_disco_health")->parentWidget()->property("estilo").toString(),
+                 "success-card");
+    }
+
+    void larguraDoConteudoSegueAJanela() {
+        PaginaCarregada p;
+        auto* cartao = p.root.findChild<QLabel*>("label_cpu")->parentWidget();
+        for (int largura : {1400, 700, 1000}) {
+            p.root.resize(largura, 800);
+            QCoreApplication::processEvents();
+            QCOMPARE(p.main_frame()->width(), p.canvas()->viewport()->width());
+            QCOMPARE(cartao->width(), p.canvas()->viewport()->width() - 40);
+            QCOMPARE(p.canvas()->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+
+    void faixaDeRolagemSegueOConteudo() {
+        PaginaCarregada p;
+        auto* barra = p.canvas()->verticalScrollBar();
+        QCOMPARE(barra->maximum(), 0);
+        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health), QString("Disco\n\n").repeated(100));
+        QTRY_VERIFY(barra->maximum() > 0);
+        QCOMPARE(barra->maximum(), p.main_frame()->height() - p.canvas()->viewport()->height());
+    }
+
+    void rodaDoMouseRolaEmUnidadesDeUmDecimoDaAltura() {
+        QCOMPARE(unidades_da_roda(60), 0);
+        QCOMPARE(unidades_da_roda(-60), 0);
+        QCOMPARE(unidades_da_roda(120), -1);
+        QCOMPARE(unidades_da_roda(-240), 2);
+        QCOMPARE(unidades_da_roda(-359), 2);
+
+        PaginaCarregada p;
+        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health), QString("Disco\n\n").repeated(200));
+        auto* barra = p.canvas()->verticalScrollBar();
+        QTRY_VERIFY(barra->maximum() > 1000);
+        const int unidade = p.canvas()->viewport()->height() / 10;
+        const QPoint sobre_a_pagina = p.canvas()->mapTo(&p.root, QPoint(200, 300));
+
+        rodar(&p.root, sobre_a_pagina, 60);
+        QCOMPARE(barra->value(), 0);
+        rodar(&p.root, sobre_a_pagina, -240);
+        QCOMPARE(barra->value(), 2 * unidade);
+        rodar(&p.root, sobre_a_pagina, 120);
+        QCOMPARE(barra->value(), unidade);
+
+        // Another window of the program: the page scrolls once, and the table under the pointer
+        // still scrolls itself.
+        QWidget outra;
+        auto* layout = new QVBoxLayout(&outra);
+        auto* tabela = new QTableWidget(300, 4, &outra);
+        layout->addWidget(tabela);
+        outra.resize(400, 300);
+        outra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&outra));
+        rodar(&outra, tabela->mapTo(&outra, QPoint(100, 100)), -120);
+        QCOMPARE(barra->value(), 2 * unidade);
+        QVERIFY(tabela->verticalScrollBar()->value() > 0);
+    }
+
+    void emojiGanhamAFonteColoridaETextoNao() {
+        const QString emoji = "<span style=\"font-family:'Noto Color Emoji'\">";
+        QCOMPARE(html_com_emoji("⚠️ Com falhas!"),
+                 "<span style=\"white-space:pre-wrap\">" + emoji + "⚠️</span> Com falhas!</span>");
+        QCOMPARE(html_com_emoji("OK ✅"), "<span style=\"white-space:pre-wrap\">OK " + emoji + "✅</span></span>");
+        QCOMPARE(html_com_emoji("Uso: 7.0% <b>\na"),
+                 "<span style=\"white-space:pre-wrap\">Uso: 7.0% &lt;b&gt;<br>a</span>");
+        // A keycap is one emoji; a plain digit stays text.
+        QCOMPARE(html_com_emoji("1️⃣ 2"), "<span style=\"white-space:pre-wrap\">" + emoji + "1️⃣</span> 2</span>");
+        QCOMPARE(html_com_emoji("🖱️ Mouse(s)"), "<span style=\"white-space:pre-wrap\">" + emoji + "🖱️</span> Mouse(s)</span>");
+    }
+
+    void avisoComSeletorDeVarianteAparecePintadoEmCores() {
+        QLabel rotulo;
+        rotulo.setStyleSheet("background: white; color: black;");
+        rotulo.setFont(QFont("Segoe UI", 24));
+        definir_texto(&rotulo, QStringLiteral("⚠️ Com falhas!"));
+        rotulo.adjustSize();
+        QVERIFY(tem_cor(rotulo.grab().toImage()));
+
+        QLabel comum;
+        comum.setStyleSheet("background: white; color: black;");
+        comum.setFont(QFont("Segoe UI", 24));
+        definir_texto(&comum, QStringLiteral("7.0%"));
+        comum.adjustSize();
+        QVERIFY(!tem_cor(comum.grab().toImage()));
+    }
+};
+
+QTEST_MAIN(TelaPrincipalTest)
+#include "tela_principal_test.moc"

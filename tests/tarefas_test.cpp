@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/tarefas.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace veltrim {
+namespace {
+
+// Every answer differs from the previous one, so each pass of the loop writes new texts.
+class MetricasContadas final : public Metricas {
+public:
+    Result<double> carga_do_processador() override { return static_cast<double>(++passes_); }
+    Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
+    Result<UsoDeEspaco> disco(const std::string&) override { return UsoDeEspaco{2.0, 3, 4}; }
+
+private:
+    std::atomic<int> passes_{0};
+};
+
+struct Recebidos {
+    std::mutex trava;
+    std::condition_variable mudou;
+    std::vector<std::pair<Rotulo, std::string>> textos;
+};
+
+TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesEmOrdemACadaPassagem) {
+    // The jobs are detached and never end, so what they use lives until the process ends.
+    static MetricasContadas metricas;
+    static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
+    static Recebidos recebidos;
+    Servicos servicos{&metricas, &speeds, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }};
+    iniciar_atualizacao(servicos, [](Rotulo r, std::string t) {
+        std::lock_guard trava(recebidos.trava);
+        recebidos.textos.emplace_back(r, std::move(t));
+        recebidos.mudou.notify_all();
+    });
+
+    std::unique_lock trava(recebidos.trava);
+    ASSERT_TRUE(recebidos.mudou.wait_for(trava, std::chrono::seconds(10),
+                                         [] { return recebidos.textos.size() >= 6; }));
+    const std::vector<std::pair<Rotulo, std::string>> primeiras(recebidos.textos.begin(),
+                                                                 recebidos.textos.begin() + 6);
+    EXPECT_EQ(primeiras, (std::vector<std::pair<Rotulo, std::string>>{
+                             {Rotulo::label_cpu, "Uso da CPU: 1.0%"},
+                             {Rotulo::label_ram, "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+                             {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
+                             {Rotulo::label_cpu, "Uso da CPU: 2.0%"},
+                             {Rotulo::label_ram, "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+                             {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
+                         }));
+}
+
+}  // namespace
+}  // namespace veltrim

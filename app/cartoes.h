@@ -7,16 +7,29 @@
 
 namespace veltrim {
 
-enum class Rotulo { label_cpu, label_ram, label_disco, label_disco_health, label_ram_health, label_cpu_health };
+enum class Rotulo {
+    label_cpu,
+    label_ram,
+    label_disco,
+    label_disco_health,
+    label_ram_health,
+    label_cpu_health
+};
 
 constexpr const char* nome_do_rotulo(Rotulo r) {
     switch (r) {
-        case Rotulo::label_cpu: return "label_cpu";
-        case Rotulo::label_ram: return "label_ram";
-        case Rotulo::label_disco: return "label_disco";
-        case Rotulo::label_disco_health: return "label_disco_health";
-        case Rotulo::label_ram_health: return "label_ram_health";
-        case Rotulo::label_cpu_health: return "label_cpu_health";
+        case Rotulo::label_cpu:
+            return "label_cpu";
+        case Rotulo::label_ram:
+            return "label_ram";
+        case Rotulo::label_disco:
+            return "label_disco";
+        case Rotulo::label_disco_health:
+            return "label_disco_health";
+        case Rotulo::label_ram_health:
+            return "label_ram_health";
+        case Rotulo::label_cpu_health:
+            return "label_cpu_health";
     }
     return "";
 }

@@ -56,7 +56,8 @@ int executar(QApplication& app) {
     const auto icone = QString::fromStdString(resource_path("logo.ico"));
     QPixmap imagem(icone);
     if (imagem.isNull()) {
-        return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") + icone);
+        return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
+                               icone);
     }
     root->setWindowIcon(QIcon(icone));
 
@@ -66,8 +67,9 @@ int executar(QApplication& app) {
     static auto metricas = criar_metricas();
     const Servicos servicos{metricas.get(), &RAM_SPEEDS, dormir_de_verdade};
     std::thread([root, servicos] {
-        carregar_com_loading(*root, dormir_de_verdade,
-                             [root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(*root)); });
+        carregar_com_loading(*root, dormir_de_verdade, [root, servicos] {
+            iniciar_atualizacao(servicos, textos_da_janela(*root));
+        });
     }).detach();
     return app.exec();
 }

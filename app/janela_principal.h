@@ -19,7 +19,7 @@ namespace veltrim {
 // The main window, `root`: it holds the loading panel, then the main page, and the program-wide
 // status labels. Closing it ends the program.
 class JanelaPrincipal final : public QWidget {
-public:
+  public:
     JanelaPrincipal();
 
     QVBoxLayout* layout_raiz() const { return layout_; }
@@ -33,10 +33,10 @@ public:
     // Any thread.
     bool fechada() const { return fechada_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* evento) override;
 
-private:
+  private:
     QVBoxLayout* layout_;
     std::atomic<bool> fechada_{false};
 };

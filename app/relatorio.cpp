@@ -7,7 +7,8 @@ namespace veltrim {
 
 std::vector<CartaoPreenchido> diagnosticar(Metricas& metricas,
                                            const std::vector<RamSpeedEntry>& ram_speeds,
-                                           const Dormir& dormir, std::chrono::milliseconds intervalo) {
+                                           const Dormir& dormir,
+                                           std::chrono::milliseconds intervalo) {
     metricas.carga_do_processador();
     dormir(intervalo);
     auto uso = amostrar_uso(metricas, ram_speeds);

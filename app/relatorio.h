@@ -18,7 +18,8 @@ struct CartaoPreenchido {
 // something (a first sample alone would cover the whole time since boot).
 std::vector<CartaoPreenchido> diagnosticar(Metricas& metricas,
                                            const std::vector<RamSpeedEntry>& ram_speeds,
-                                           const Dormir& dormir, std::chrono::milliseconds intervalo);
+                                           const Dormir& dormir,
+                                           std::chrono::milliseconds intervalo);
 
 // Title on one line, the text below, one blank line between cards.
 std::string formatar_relatorio(const std::vector<CartaoPreenchido>& cartoes);

@@ -17,7 +17,8 @@ bool RolagemDaPagina::eventFilter(QObject* alvo, QEvent* evento) {
     // non-spontaneous copies, its parents and scroll bars: only the widget's own delivery counts,
     // so each notch scrolls the page once.
     auto* widget = qobject_cast<QWidget*>(alvo);
-    if (evento->type() != QEvent::Wheel || !evento->spontaneous() || !widget || !canvas_) return false;
+    if (evento->type() != QEvent::Wheel || !evento->spontaneous() || !widget || !canvas_)
+        return false;
     const int n = unidades_da_roda(static_cast<QWheelEvent*>(evento)->angleDelta().y());
     auto* barra = canvas_->verticalScrollBar();
     const int unidade = std::max(1, canvas_->viewport()->height() / 10);

@@ -13,11 +13,11 @@ namespace veltrim {
 int unidades_da_roda(int delta);
 
 class RolagemDaPagina final : public QObject {
-public:
+  public:
     explicit RolagemDaPagina(QScrollArea* canvas);
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
-private:
+  private:
     QPointer<QScrollArea> canvas_;
 };
 

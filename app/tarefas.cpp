@@ -8,7 +8,9 @@ namespace veltrim {
 namespace {
 
 DestinoDosTextos destino_de_uso(const DefinirTexto& definir) {
-    auto para = [definir](Rotulo r) { return [definir, r](std::string t) { definir(r, std::move(t)); }; };
+    auto para = [definir](Rotulo r) {
+        return [definir, r](std::string t) { definir(r, std::move(t)); };
+    };
     return {para(Rotulo::label_cpu), para(Rotulo::label_ram), para(Rotulo::label_disco)};
 }
 

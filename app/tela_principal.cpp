@@ -20,7 +20,9 @@ namespace veltrim {
 
 namespace {
 
-QString qtexto(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString qtexto(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QVBoxLayout* layout_vertical(QWidget* w, int margem = 0) {
     auto* layout = new QVBoxLayout(w);
@@ -86,7 +88,8 @@ void mostrar_logo(JanelaPrincipal& root) {
 }
 
 template <std::size_t N>
-void construir_grupo(JanelaPrincipal& root, const char* nome, const std::array<Cartao, N>& cartoes) {
+void construir_grupo(JanelaPrincipal& root, const char* nome,
+                     const std::array<Cartao, N>& cartoes) {
     auto* main_frame = main_frame_de(root);
     auto* grupo = new QFrame(main_frame);
     grupo->setObjectName(nome);
@@ -124,7 +127,8 @@ QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estil
     return status;
 }
 
-void mostrar_tela_principal(JanelaPrincipal& root, const std::function<void()>& iniciar_atualizacao) {
+void mostrar_tela_principal(JanelaPrincipal& root,
+                            const std::function<void()>& iniciar_atualizacao) {
     root.postar([&root] { root.frame_loading->hide(); });
     root.postar([&root] { construir_rolagem(root); });
     root.postar([&root] { mostrar_logo(root); });

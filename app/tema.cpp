@@ -22,21 +22,23 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> PAPEIS{{
 constexpr const char* FUNDO = "#f4f6f9";
 
 QString folha_de_estilo() {
-    QString folha = QStringLiteral("QWidget#root, QFrame#central_frame, QFrame#main_frame, "
-                                   "QScrollArea#canvas, QWidget#canvas_window { background: %1; }\n"
-                                   "QScrollArea#canvas { border: 0; }\n")
+    QString folha = QStringLiteral(
+                        "QWidget#root, QFrame#central_frame, QFrame#main_frame, "
+                        "QScrollArea#canvas, QWidget#canvas_window { background: %1; }\n"
+                        "QScrollArea#canvas { border: 0; }\n")
                         .arg(FUNDO);
     for (auto [papel, cor] : PAPEIS) {
         const auto p = QString::fromUtf8(papel.data(), static_cast<int>(papel.size()));
         const auto c = QString::fromUtf8(cor.data(), static_cast<int>(cor.size()));
-        folha += QStringLiteral("QLabel[estilo=\"%1\"] { color: %2; }\n"
-                                "QPushButton[estilo=\"%1\"] { background: %2; color: white; border: 0;"
-                                " border-radius: 4px; padding: 5px; }\n"
-                                "QPushButton[estilo=\"%1\"]:hover { background: %2; border: 2px solid "
-                                "rgba(0,0,0,40); }\n"
-                                "QFrame[estilo=\"%1-card\"] { background: %2; border-radius: 6px; }\n"
-                                "QLabel[estilo=\"inverse-%1-card\"] { color: white; background: "
-                                "transparent; }\n")
+        folha += QStringLiteral(
+                     "QLabel[estilo=\"%1\"] { color: %2; }\n"
+                     "QPushButton[estilo=\"%1\"] { background: %2; color: white; border: 0;"
+                     " border-radius: 4px; padding: 5px; }\n"
+                     "QPushButton[estilo=\"%1\"]:hover { background: %2; border: 2px solid "
+                     "rgba(0,0,0,40); }\n"
+                     "QFrame[estilo=\"%1-card\"] { background: %2; border-radius: 6px; }\n"
+                     "QLabel[estilo=\"inverse-%1-card\"] { color: white; background: "
+                     "transparent; }\n")
                      .arg(p, c);
     }
     return folha;
@@ -54,7 +56,8 @@ QString cor_do_papel(std::string_view papel) {
 void aplicar_tema(QApplication& app) { app.setStyleSheet(folha_de_estilo()); }
 
 void definir_estilo(QWidget* widget, std::string_view estilo) {
-    widget->setProperty("estilo", QString::fromUtf8(estilo.data(), static_cast<int>(estilo.size())));
+    widget->setProperty("estilo",
+                        QString::fromUtf8(estilo.data(), static_cast<int>(estilo.size())));
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace veltrim {
 
-QString cor_do_papel(std::string_view papel);  // "primary", "secondary", "success", "info", "warning"
+QString cor_do_papel(
+    std::string_view papel);  // "primary", "secondary", "success", "info", "warning"
 
 void aplicar_tema(QApplication& app);
 

@@ -39,7 +39,8 @@ std::size_t sequencia_de_emoji(const std::u32string& s, std::size_t i) {
     std::size_t fim = i + 1;
     while (fim < s.size()) {
         const char32_t c = s[fim];
-        if (c == VS16 || c == KEYCAP || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F)) {
+        if (c == VS16 || c == KEYCAP || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+            (c >= 0xE0020 && c <= 0xE007F)) {
             ++fim;
         } else if (c == ZWJ && fim + 1 < s.size()) {
             fim += 2;
@@ -72,8 +73,8 @@ QString html_com_emoji(const QString& texto) {
             continue;
         }
         html += html_de(s, comum, i - comum) +
-                QStringLiteral("<span style=\"font-family:'Noto Color Emoji'\">") + html_de(s, i, n) +
-                QStringLiteral("</span>");
+                QStringLiteral("<span style=\"font-family:'Noto Color Emoji'\">") +
+                html_de(s, i, n) + QStringLiteral("</span>");
         i += n;
         comum = i;
     }

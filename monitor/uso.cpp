@@ -17,7 +17,8 @@ std::string texto_de_uso(std::string_view recurso, const UsoDeEspaco& uso) {
 
 }  // namespace
 
-Result<std::vector<RamSpeedEntry>> get_ram_speeds(const Enumeracao<Win32_PhysicalMemory>& enumerar) {
+Result<std::vector<RamSpeedEntry>> get_ram_speeds(
+    const Enumeracao<Win32_PhysicalMemory>& enumerar) {
     auto modulos = enumerar();
     if (!modulos) return modulos.falha();
     std::vector<RamSpeedEntry> speeds;

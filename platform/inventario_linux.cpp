@@ -54,7 +54,8 @@ std::string disco_inteiro(const fs::path& dispositivo) {
 // source's name is tried second.
 fs::path bloco_da_montagem(const fs::path& raiz, const Montagem& m) {
     std::error_code erro;
-    auto por_numero = raiz / "sys/dev/block" / (std::to_string(m.maior) + ":" + std::to_string(m.menor));
+    auto por_numero =
+        raiz / "sys/dev/block" / (std::to_string(m.maior) + ":" + std::to_string(m.menor));
     if (m.maior != 0) {
         auto real = fs::canonical(por_numero, erro);
         if (!erro) return real;

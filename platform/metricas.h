@@ -17,7 +17,7 @@ struct UsoDeEspaco {
 };
 
 class Metricas {
-public:
+  public:
     virtual ~Metricas() = default;
     // Busy share of all processors since the previous request, in percent to one decimal; the
     // first request covers the time since the system started.

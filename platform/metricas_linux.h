@@ -31,13 +31,13 @@ UsoDeEspaco uso_de_disco(const BlocosDeSistemaDeArquivos& b);
 
 // Reads proc/ under raiz (so tests can give a fixture tree); the disk query is a real statvfs.
 class MetricasLinux final : public Metricas {
-public:
+  public:
     explicit MetricasLinux(std::filesystem::path raiz = "/");
     Result<double> carga_do_processador() override;
     Result<UsoDeEspaco> memoria() override;
     Result<UsoDeEspaco> disco(const std::string& caminho) override;
 
-private:
+  private:
     std::filesystem::path raiz_;
     TemposDeCpu anterior_;
 };

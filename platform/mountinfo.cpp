@@ -29,7 +29,8 @@ std::string sem_escapes(std::string_view texto) {
     std::string saida;
     saida.reserve(texto.size());
     for (std::size_t i = 0; i < texto.size(); ++i) {
-        if (texto[i] == '\\' && i + 3 < texto.size() && eh_octal(texto[i + 1]) && eh_octal(texto[i + 2]) && eh_octal(texto[i + 3])) {
+        if (texto[i] == '\\' && i + 3 < texto.size() && eh_octal(texto[i + 1]) &&
+            eh_octal(texto[i + 2]) && eh_octal(texto[i + 3])) {
             saida += static_cast<char>((texto[i + 1] - '0') * 64 + (texto[i + 2] - '0') * 8 +
                                        (texto[i + 3] - '0'));
             i += 3;

@@ -11,7 +11,8 @@ double percentual(double parte, double todo) {
     // Rounded through its decimal form so the value is the nearest double to the one-decimal
     // figure, exactly as a person would round it.
     char buf[32];
-    auto fim = std::to_chars(buf, buf + sizeof buf, parte / todo * 100.0, std::chars_format::fixed, 1).ptr;
+    auto fim =
+        std::to_chars(buf, buf + sizeof buf, parte / todo * 100.0, std::chars_format::fixed, 1).ptr;
     double valor = 0.0;
     std::from_chars(buf, fim, valor);
     return valor;

@@ -15,7 +15,7 @@ struct Failure {
 // Either the answer to a platform question or the reason it has none.
 template <class T>
 class Result {
-public:
+  public:
     Result(T valor) : conteudo_(std::move(valor)) {}
     Result(Failure falha) : conteudo_(std::move(falha)) {}
 
@@ -27,7 +27,7 @@ public:
     T&& valor() && { return std::get<T>(std::move(conteudo_)); }
     const Failure& falha() const { return std::get<Failure>(conteudo_); }
 
-private:
+  private:
     std::variant<T, Failure> conteudo_;
 };
 

@@ -31,7 +31,8 @@ TEST(DiscosLogicos, UmPorDiscoInteiroComOPrimeiroPontoDeMontagem) {
     auto discos = linux_os::ler_discos_logicos(std::string(VELTRIM_FIXTURES) + "/raiz_discos");
     ASSERT_TRUE(discos);
     std::vector<std::pair<std::string, std::string>> obtidos;
-    for (const auto& d : discos.valor()) obtidos.emplace_back(d.DeviceID.value(), d.Caption.value());
+    for (const auto& d : discos.valor())
+        obtidos.emplace_back(d.DeviceID.value(), d.Caption.value());
     EXPECT_EQ(obtidos, (std::vector<std::pair<std::string, std::string>>{
                            {"/dev/nvme0n1", "/"},
                            {"/dev/sdb", "/home"},

@@ -23,7 +23,8 @@ TEST(CargaDoProcessador, PrimeiraDesdeOBootDepoisDesdeAPerguntaAnterior) {
     // busy = all but idle and iowait: 38577 of 1247398 jiffies since boot
     EXPECT_EQ(metricas.carga_do_processador().valor(), 3.1);
 
-    fs::copy_file(FIXTURES / "stat.depois", raiz.caminho() / "proc/stat", fs::copy_options::overwrite_existing);
+    fs::copy_file(FIXTURES / "stat.depois", raiz.caminho() / "proc/stat",
+                  fs::copy_options::overwrite_existing);
     // 1378 busy of 1526 jiffies in between
     EXPECT_EQ(metricas.carga_do_processador().valor(), 90.3);
     // No time passed since the previous question.

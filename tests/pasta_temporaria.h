@@ -10,9 +10,10 @@ namespace veltrim {
 
 // A fresh directory for one test, removed with everything in it afterwards.
 class PastaTemporaria {
-public:
+  public:
     PastaTemporaria() {
-        std::string modelo = (std::filesystem::temp_directory_path() / "veltrim-teste-XXXXXX").string();
+        std::string modelo =
+            (std::filesystem::temp_directory_path() / "veltrim-teste-XXXXXX").string();
         caminho_ = ::mkdtemp(modelo.data());
     }
     ~PastaTemporaria() {
@@ -23,7 +24,7 @@ public:
     PastaTemporaria& operator=(const PastaTemporaria&) = delete;
     const std::filesystem::path& caminho() const { return caminho_; }
 
-private:
+  private:
     std::filesystem::path caminho_;
 };
 

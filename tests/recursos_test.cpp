@@ -16,7 +16,8 @@ TEST(PastaDeRecursos, ShareVeltrimAoLadoDoBinSeExistir) {
     PastaTemporaria instalacao;
     EXPECT_EQ(pasta_de_recursos(instalacao.caminho() / "bin"), fs::path());
     fs::create_directories(instalacao.caminho() / "share/veltrim");
-    EXPECT_EQ(pasta_de_recursos(instalacao.caminho() / "bin"), instalacao.caminho() / "share/veltrim");
+    EXPECT_EQ(pasta_de_recursos(instalacao.caminho() / "bin"),
+              instalacao.caminho() / "share/veltrim");
     EXPECT_EQ(pasta_de_recursos(fs::path()), fs::path());
 }
 

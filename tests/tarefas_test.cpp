@@ -13,12 +13,12 @@ namespace {
 
 // Every answer differs from the previous one, so each pass of the loop writes new texts.
 class MetricasContadas final : public Metricas {
-public:
+  public:
     Result<double> carga_do_processador() override { return static_cast<double>(++passes_); }
     Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
     Result<UsoDeEspaco> disco(const std::string&) override { return UsoDeEspaco{2.0, 3, 4}; }
 
-private:
+  private:
     std::atomic<int> passes_{0};
 };
 
@@ -29,11 +29,17 @@ struct Recebidos {
 };
 
 TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesEmOrdemACadaPassagem) {
-    // The jobs are detached and never end, so what they use lives until the process ends.
-    static MetricasContadas metricas;
-    static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
-    static Recebidos recebidos;
-    Servicos servicos{&metricas, &speeds, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }};
+    // The jobs are detached and never end, so what they use is never destroyed, not even by the
+    // static destructors at exit.
+    static auto& metricas = *new MetricasContadas;
+    static const auto& speeds = *new std::vector<RamSpeedEntry>{{"BANK 0", 3200}};
+    static auto& recebidos = *new Recebidos;
+    static std::atomic<int> sonos{0};
+    // Two quick passes, then the loop goes quiet for the rest of the run.
+    Servicos servicos{&metricas, &speeds, [](auto) {
+                          std::this_thread::sleep_for(++sonos < 2 ? std::chrono::milliseconds(1)
+                                                                  : std::chrono::hours(1));
+                      }};
     iniciar_atualizacao(servicos, [](Rotulo r, std::string t) {
         std::lock_guard trava(recebidos.trava);
         recebidos.textos.emplace_back(r, std::move(t));
@@ -44,13 +50,15 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesEmOrdemACadaPassagem) {
     ASSERT_TRUE(recebidos.mudou.wait_for(trava, std::chrono::seconds(10),
                                          [] { return recebidos.textos.size() >= 6; }));
     const std::vector<std::pair<Rotulo, std::string>> primeiras(recebidos.textos.begin(),
-                                                                 recebidos.textos.begin() + 6);
+                                                                recebidos.textos.begin() + 6);
     EXPECT_EQ(primeiras, (std::vector<std::pair<Rotulo, std::string>>{
                              {Rotulo::label_cpu, "Uso da CPU: 1.0%"},
-                             {Rotulo::label_ram, "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+                             {Rotulo::label_ram,
+                              "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
                              {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
                              {Rotulo::label_cpu, "Uso da CPU: 2.0%"},
-                             {Rotulo::label_ram, "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+                             {Rotulo::label_ram,
+                              "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
                              {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
                          }));
 }

@@ -26,21 +26,31 @@ TEST_P(TextoRam, MontaUsoEVelocidadesLinhaALinha) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, TextoRam,
     testing::Values(
-        CasoDeRam{"sem_modulos", {12.5, 2 * GB, 16 * GB}, {}, "Uso da RAM: 12.5% (2GB / 16GB)\nVelocidades:\n"},
+        CasoDeRam{"sem_modulos",
+                  {12.5, 2 * GB, 16 * GB},
+                  {},
+                  "Uso da RAM: 12.5% (2GB / 16GB)\nVelocidades:\n"},
         CasoDeRam{"dois_modulos_mesma_velocidade",
                   {7.0, 16 * GB - 1, 32 * GB},
                   {{"BANK 0", 3200}, {"BANK 2", 3200}},
-                  "Uso da RAM: 7.0% (15GB / 32GB)\nVelocidades:\n - BANK 0: 3200 MHz\n - BANK 2: 3200 MHz\n"},
-        CasoDeRam{"banco_ausente", {50.0, GB - 1, GB}, {{std::nullopt, 2400}},
+                  "Uso da RAM: 7.0% (15GB / 32GB)\nVelocidades:\n - BANK 0: 3200 MHz\n - BANK 2: "
+                  "3200 MHz\n"},
+        CasoDeRam{"banco_ausente",
+                  {50.0, GB - 1, GB},
+                  {{std::nullopt, 2400}},
                   "Uso da RAM: 50.0% (0GB / 1GB)\nVelocidades:\n - Desconhecido: 2400 MHz\n"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(TextosDeUso, PercentuaisNaFormaDecimalMaisCurtaSempreComFracao) {
-    const std::pair<double, const char*> casos[] = {
-        {7.0, "7.0"}, {12.5, "12.5"}, {0.0, "0.0"}, {100.0, "100.0"}, {0.1 + 0.2, "0.30000000000000004"}};
+    const std::pair<double, const char*> casos[] = {{7.0, "7.0"},
+                                                    {12.5, "12.5"},
+                                                    {0.0, "0.0"},
+                                                    {100.0, "100.0"},
+                                                    {0.1 + 0.2, "0.30000000000000004"}};
     for (auto [valor, texto] : casos) EXPECT_EQ(texto_percentual(valor), texto) << valor;
     EXPECT_EQ(texto_cpu(3.0), "Uso da CPU: 3.0%");
-    EXPECT_EQ(texto_disco({17.1, 16 * GB + GB / 2, 251 * GB}), "Uso do Disco: 17.1% (16GB / 251GB)");
+    EXPECT_EQ(texto_disco({17.1, 16 * GB + GB / 2, 251 * GB}),
+              "Uso do Disco: 17.1% (16GB / 251GB)");
 }
 
 TEST(GetRamSpeeds, DeixaDeForaModulosSemVelocidadeEMantemAOrdem) {
@@ -64,16 +74,18 @@ TEST(GetRamSpeeds, PassaAdianteAFalhaDaConsulta) {
 
 // Metrics that answer from queues and record the order of the questions.
 class MetricasFalsas final : public Metricas {
-public:
+  public:
     std::deque<Result<double>> cpu;
     std::deque<Result<UsoDeEspaco>> ram, disco_;
     std::vector<std::string> perguntas;
 
     Result<double> carga_do_processador() override { return proxima(cpu, "cpu"); }
     Result<UsoDeEspaco> memoria() override { return proxima(ram, "ram"); }
-    Result<UsoDeEspaco> disco(const std::string& caminho) override { return proxima(disco_, "disco " + caminho); }
+    Result<UsoDeEspaco> disco(const std::string& caminho) override {
+        return proxima(disco_, "disco " + caminho);
+    }
 
-private:
+  private:
     template <class T>
     T proxima(std::deque<T>& fila, std::string pergunta) {
         perguntas.push_back(std::move(pergunta));
@@ -86,7 +98,8 @@ private:
 struct Capturados {
     std::vector<std::string> cpu, ram, disco;
     DestinoDosTextos destino() {
-        return {[this](std::string t) { cpu.push_back(t); }, [this](std::string t) { ram.push_back(t); },
+        return {[this](std::string t) { cpu.push_back(t); },
+                [this](std::string t) { ram.push_back(t); },
                 [this](std::string t) { disco.push_back(t); }};
     }
 };
@@ -100,7 +113,8 @@ TEST(AtualizarRapidoLabels, AmostraTudoAntesDeEscreverETrataODiscoDaRaiz) {
     atualizar_rapido_labels(m, {{"BANK 0", 3200}}, c.destino());
     EXPECT_EQ(m.perguntas, (std::vector<std::string>{"cpu", "ram", "disco /"}));
     EXPECT_EQ(c.cpu, std::vector<std::string>{"Uso da CPU: 4.5%"});
-    EXPECT_EQ(c.ram, std::vector<std::string>{"Uso da RAM: 25.0% (4GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"});
+    EXPECT_EQ(c.ram, std::vector<std::string>{
+                         "Uso da RAM: 25.0% (4GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"});
     EXPECT_EQ(c.disco, std::vector<std::string>{"Uso do Disco: 50.0% (100GB / 200GB)"});
 }
 
@@ -108,8 +122,10 @@ TEST(AtualizarRapidoLabels, UmaAmostraQueFalhaNaoMudaNenhumTexto) {
     for (int qual = 0; qual < 3; ++qual) {
         MetricasFalsas m;
         m.cpu = {qual == 0 ? Result<double>(Failure{"x"}) : Result<double>(1.0)};
-        m.ram = {qual == 1 ? Result<UsoDeEspaco>(Failure{"x"}) : Result<UsoDeEspaco>(UsoDeEspaco{1, 1, 1})};
-        m.disco_ = {qual == 2 ? Result<UsoDeEspaco>(Failure{"x"}) : Result<UsoDeEspaco>(UsoDeEspaco{1, 1, 1})};
+        m.ram = {qual == 1 ? Result<UsoDeEspaco>(Failure{"x"})
+                           : Result<UsoDeEspaco>(UsoDeEspaco{1, 1, 1})};
+        m.disco_ = {qual == 2 ? Result<UsoDeEspaco>(Failure{"x"})
+                              : Result<UsoDeEspaco>(UsoDeEspaco{1, 1, 1})};
         Capturados c;
         atualizar_rapido_labels(m, {}, c.destino());
         EXPECT_TRUE(c.cpu.empty() && c.ram.empty() && c.disco.empty()) << qual;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <atomic>
-#include <qpa/qwindowsysteminterface.h>
 #include <thread>
 
 #include "app/carregamento.h"
@@ -32,7 +32,8 @@ struct PaginaCarregada {
     PaginaCarregada() {
         construir_frame_loading(root);
         root.show();
-        std::thread carregador([this] { carregar_com_loading(root, sem_espera, [this] { jobs_iniciados = true; }); });
+        std::thread carregador(
+            [this] { carregar_com_loading(root, sem_espera, [this] { jobs_iniciados = true; }); });
         carregador.join();
         QCoreApplication::processEvents();
     }
@@ -54,14 +55,16 @@ QList<Cartao> cartoes_de(QFrame* main_frame) {
         if (rotulos.size() != 2) continue;
         const auto estilo_dos_rotulos = rotulos[0]->property("estilo").toString();
         if (rotulos[1]->property("estilo").toString() != estilo_dos_rotulos) continue;
-        cartoes.append({texto_do_rotulo(rotulos[0]), texto_do_rotulo(rotulos[1]), estilo, estilo_dos_rotulos});
+        cartoes.append(
+            {texto_do_rotulo(rotulos[0]), texto_do_rotulo(rotulos[1]), estilo, estilo_dos_rotulos});
     }
     return cartoes;
 }
 
 void rodar(QWidget* janela, QPoint onde, int delta) {
     QWindowSystemInterface::handleWheelEvent(janela->windowHandle(), QPointF(onde),
-                                             QPointF(janela->mapToGlobal(onde)), QPoint(), QPoint(0, delta));
+                                             QPointF(janela->mapToGlobal(onde)), QPoint(),
+                                             QPoint(0, delta));
     QWindowSystemInterface::flushWindowSystemEvents();
     QCoreApplication::processEvents();
 }
@@ -81,7 +84,7 @@ bool tem_cor(const QImage& imagem) {
 class TelaPrincipalTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { aplicar_tema(*qApp); }
 
     void janelaPrincipalTemTituloETamanho() {
@@ -103,7 +106,8 @@ private slots:
         std::vector<std::chrono::milliseconds> sonos;
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
-            carregar_com_loading(root, [&](auto t) { sonos.push_back(t); }, [&] { jobs = true; });
+            carregar_com_loading(
+                root, [&](auto t) { sonos.push_back(t); }, [&] { jobs = true; });
         });
         carregador.join();
         QCoreApplication::processEvents();
@@ -124,8 +128,9 @@ private slots:
         root.show();
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
-            carregar_com_loading(root, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
-                                 [&] { jobs = true; });
+            carregar_com_loading(
+                root, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
+                [&] { jobs = true; });
         });
         QTRY_VERIFY(root.barra->value() >= 10);
         root.close();
@@ -149,14 +154,18 @@ private slots:
             QCOMPARE(c.estilo_dos_rotulos, "inverse-" + c.estilo);
             QCOMPARE(c.texto, QString());
         }
-        QCOMPARE(titulos, (QStringList{"CPU", "RAM", "Disco", "Saúde do Disco", "Saúde da RAM", "Saúde da CPU"}));
-        QCOMPARE(estilos, (QStringList{"info-card", "info-card", "info-card", "success-card", "success-card",
-                                       "success-card"}));
-        for (const char* nome : {"label_cpu", "label_ram", "label_disco", "label_disco_health", "label_ram_health",
-                                 "label_cpu_health"}) {
+        QCOMPARE(titulos, (QStringList{"CPU", "RAM", "Disco", "Saúde do Disco", "Saúde da RAM",
+                                       "Saúde da CPU"}));
+        QCOMPARE(estilos, (QStringList{"info-card", "info-card", "info-card", "success-card",
+                                       "success-card", "success-card"}));
+        for (const char* nome : {"label_cpu", "label_ram", "label_disco", "label_disco_health",
+                                 "label_ram_health", "label_cpu_health"}) {
             QVERIFY2(p.root.findChild<QLabel*>(nome), nome);
         }
-        QCOMPARE(p.root.findChild<QLabel*>("label_disco_health")->parentWidget()->property("estilo").toString(),
+        QCOMPARE(p.root.findChild<QLabel*>("label_disco_health")
+                     ->parentWidget()
+                     ->property("estilo")
+                     .toString(),
                  "success-card");
     }
 
@@ -176,7 +185,8 @@ private slots:
         PaginaCarregada p;
         auto* barra = p.canvas()->verticalScrollBar();
         QCOMPARE(barra->maximum(), 0);
-        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health), QString("Disco\n\n").repeated(100));
+        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health),
+                      QString("Disco\n\n").repeated(100));
         QTRY_VERIFY(barra->maximum() > 0);
         QCOMPARE(barra->maximum(), p.main_frame()->height() - p.canvas()->viewport()->height());
     }
@@ -189,7 +199,8 @@ private slots:
         QCOMPARE(unidades_da_roda(-359), 2);
 
         PaginaCarregada p;
-        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health), QString("Disco\n\n").repeated(200));
+        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health),
+                      QString("Disco\n\n").repeated(200));
         auto* barra = p.canvas()->verticalScrollBar();
         QTRY_VERIFY(barra->maximum() > 1000);
         const int unidade = p.canvas()->viewport()->height() / 10;
@@ -218,14 +229,18 @@ private slots:
 
     void emojiGanhamAFonteColoridaETextoNao() {
         const QString emoji = "<span style=\"font-family:'Noto Color Emoji'\">";
-        QCOMPARE(html_com_emoji("⚠️ Com falhas!"),
-                 "<span style=\"white-space:pre-wrap\">" + emoji + "⚠️</span> Com falhas!</span>");
-        QCOMPARE(html_com_emoji("OK ✅"), "<span style=\"white-space:pre-wrap\">OK " + emoji + "✅</span></span>");
+        QCOMPARE(
+            html_com_emoji("⚠️ Com falhas!"),
+            "<span style=\"white-space:pre-wrap\">" + emoji + "⚠️</span> Com falhas!</span>");
+        QCOMPARE(html_com_emoji("OK ✅"),
+                 "<span style=\"white-space:pre-wrap\">OK " + emoji + "✅</span></span>");
         QCOMPARE(html_com_emoji("Uso: 7.0% <b>\na"),
                  "<span style=\"white-space:pre-wrap\">Uso: 7.0% &lt;b&gt;<br>a</span>");
         // A keycap is one emoji; a plain digit stays text.
-        QCOMPARE(html_com_emoji("1️⃣ 2"), "<span style=\"white-space:pre-wrap\">" + emoji + "1️⃣</span> 2</span>");
-        QCOMPARE(html_com_emoji("🖱️ Mouse(s)"), "<span style=\"white-space:pre-wrap\">" + emoji + "🖱️</span> Mouse(s)</span>");
+        QCOMPARE(html_com_emoji("1️⃣ 2"),
+                 "<span style=\"white-space:pre-wrap\">" + emoji + "1️⃣</span> 2</span>");
+        QCOMPARE(html_com_emoji("🖱️ Mouse(s)"), "<span style=\"white-space:pre-wrap\">" +
+                                                         emoji + "🖱️</span> Mouse(s)</span>");
     }
 
     void avisoComSeletorDeVarianteAparecePintadoEmCores() {

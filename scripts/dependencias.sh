@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the Debian 12 packages that building, running and testing need, when any is missing.
+# Usage: scripts/dependencias.sh [--testes]
+set -euo pipefail
+
+pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libudev-dev
+         smartmontools fonts-noto-color-emoji fonts-dejavu-core)
+if [[ ${1:-} == --testes ]]; then
+    pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3 python3-xlib)
+fi
+
+faltando=()
+for p in "${pacotes[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltando+=("$p")
+done
+[[ ${#faltando[@]} -eq 0 ]] && exit 0
+
+como_root=()
+[[ $(id -u) -ne 0 ]] && como_root=(sudo)
+echo "Instalando: ${faltando[*]}"
+"${como_root[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${como_root[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, then builds and runs every test three times: a normal build, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core under ThreadSanitizer.
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+"$raiz/scripts/dependencias.sh" --testes
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+construir() {  # DIR [cmake options...]
+    local dir=$1
+    shift
+    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+echo "== build normal"
+construir "$raiz/build-testes"
+ctest --test-dir "$raiz/build-testes" --output-on-failure -j "$jobs"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+construir "$raiz/build-asan" -DVELTRIM_SANITIZE=address,undefined
+# Qt and fontconfig keep caches for the life of the process; only our own leaks matter, and the
+# core tests check those.
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L core
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L gui
+
+echo "== ThreadSanitizer (core)"
+construir "$raiz/build-tsan" -DVELTRIM_SANITIZE=thread -DVELTRIM_GUI=OFF
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$jobs" -L core

@@ -21,10 +21,10 @@ ctest --test-dir "$raiz/build-testes" --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 construir "$raiz/build-asan" -DVELTRIM_SANITIZE=address,undefined
-# Qt and fontconfig keep caches for the life of the process; only our own leaks matter, and the
-# core tests check those.
+# Qt and fontconfig keep caches for the life of the process, and the programs leave by _Exit; only
+# the core tests are checked for leaks.
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L core
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L gui
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L programa
 
 echo "== ThreadSanitizer (core)"
 construir "$raiz/build-tsan" -DVELTRIM_SANITIZE=thread -DVELTRIM_GUI=OFF

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build into a throwaway prefix and runs the installed report program from an
+# unrelated directory: it must find its resources inside the prefix.
+# Usage: instalacao.sh BUILD_DIR
+set -euo pipefail
+prefixo=$(mktemp -d)
+trap 'rm -rf "$prefixo"' EXIT
+cmake --install "$1" --prefix "$prefixo/usr local" >/dev/null
+for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/logo.ico; do
+    [[ -f "$prefixo/usr local/$f" ]] || { echo "faltando: $f"; exit 1; }
+done
+[[ $(readlink "$prefixo/usr local/share/veltrim/smartctl") == /usr/sbin/smartctl ]] || { echo "smartctl não é link"; exit 1; }
+cd /
+saida=$("$prefixo/usr local/bin/veltrim-relatorio")
+[[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }
+echo ok

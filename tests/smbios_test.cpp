@@ -13,19 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "registros_de_memoria.h"
+
 namespace veltrim {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using Registro = std::pair<Texto, Numero>;
-
-std::vector<Registro> registros(const std::vector<Win32_PhysicalMemory>& modulos) {
-    std::vector<Registro> saida;
-    for (const auto& m : modulos) {
-        saida.emplace_back(m.BankLabel, m.Speed);
-    }
-    return saida;
-}
 
 // Parses a copy that fills its allocation exactly, so that AddressSanitizer sees any read past
 // the end.

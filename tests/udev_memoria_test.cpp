@@ -12,19 +12,11 @@
 #include <vector>
 
 #include "platform/smbios.h"
+#include "registros_de_memoria.h"
 
 namespace veltrim {
 namespace {
 
-using Registro = std::pair<Texto, Numero>;
-
-std::vector<Registro> registros(const std::vector<Win32_PhysicalMemory>& modulos) {
-    std::vector<Registro> saida;
-    for (const auto& m : modulos) {
-        saida.emplace_back(m.BankLabel, m.Speed);
-    }
-    return saida;
-}
 
 std::ifstream open_fixture(const std::string& caminho) {
     std::ifstream arquivo(std::string(VELTRIM_FIXTURES) + "/" + caminho, std::ios::binary);

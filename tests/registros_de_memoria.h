@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "platform/inventario.h"
+
+namespace veltrim {
+
+// Memory records as comparable pairs (bank label, speed), so a failing test prints them.
+using Registro = std::pair<Texto, Numero>;
+
+inline std::vector<Registro> registros(const std::vector<Win32_PhysicalMemory>& modulos) {
+    std::vector<Registro> saida;
+    for (const auto& m : modulos) saida.emplace_back(m.BankLabel, m.Speed);
+    return saida;
+}
+
+}  // namespace veltrim

@@ -29,14 +29,6 @@ int falha_de_inicio(const QString& mensagem) {
 
 void dormir_de_verdade(std::chrono::milliseconds tempo) { std::this_thread::sleep_for(tempo); }
 
-DefinirTexto textos_da_janela(JanelaPrincipal& root) {
-    return [&root](Rotulo r, std::string texto) {
-        root.postar([&root, r, texto = std::move(texto)] {
-            definir_texto(root.rotulos.at(r), QString::fromStdString(texto));
-        });
-    };
-}
-
 }  // namespace
 
 int executar(QApplication& app) {
@@ -65,7 +57,7 @@ int executar(QApplication& app) {
     root->show();
 
     static auto metricas = criar_metricas();
-    const Servicos servicos{metricas.get(), &RAM_SPEEDS, dormir_de_verdade};
+    const Servicos servicos = servicos_do_sistema(*metricas);
     std::thread([root, servicos] {
         carregar_com_loading(*root, dormir_de_verdade, [root, servicos] {
             iniciar_atualizacao(servicos, textos_da_janela(*root));

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
+#include "app/texto_emoji.h"
 #include "app/thread_da_ui.h"
 
 namespace veltrim {
@@ -20,6 +21,14 @@ void JanelaPrincipal::postar(std::function<void()> operacao) {
     postar_na_ui(this, [this, operacao = std::move(operacao)] {
         if (!fechada()) operacao();
     });
+}
+
+DefinirTexto textos_da_janela(JanelaPrincipal& root) {
+    return [&root](Rotulo r, std::string texto) {
+        root.postar([&root, r, texto = std::move(texto)] {
+            definir_texto(root.rotulos.at(r), QString::fromStdString(texto));
+        });
+    };
 }
 
 void JanelaPrincipal::closeEvent(QCloseEvent* evento) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "app/cartoes.h"
+#include "app/tarefas.h"
 
 class QFrame;
 class QLabel;
@@ -40,5 +41,8 @@ class JanelaPrincipal final : public QWidget {
     QVBoxLayout* layout_;
     std::atomic<bool> fechada_{false};
 };
+
+// Sets card texts asked for by any thread, through the window's UI-thread posting.
+DefinirTexto textos_da_janela(JanelaPrincipal& root);
 
 }  // namespace veltrim

@@ -1,32 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/relatorio.h"
 
+#include <future>
+#include <map>
+#include <span>
+
 #include "app/cartoes.h"
 
 namespace veltrim {
 
-std::vector<CartaoPreenchido> diagnosticar(Metricas& metricas,
-                                           const std::vector<RamSpeedEntry>& ram_speeds,
-                                           const Dormir& dormir,
+std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            std::chrono::milliseconds intervalo) {
-    metricas.carga_do_processador();
-    dormir(intervalo);
-    auto uso = amostrar_uso(metricas, ram_speeds);
-    std::vector<CartaoPreenchido> cartoes;
-    for (const auto& c : CARTOES_DE_USO) {
-        // A failed sample leaves the cards as empty as the window's would be.
-        std::string texto;
-        if (!uso) {
-        } else if (c.rotulo == Rotulo::label_cpu) {
-            texto = uso.valor().cpu;
-        } else if (c.rotulo == Rotulo::label_ram) {
-            texto = uso.valor().ram;
-        } else {
-            texto = uso.valor().disco;
-        }
-        cartoes.push_back({std::string(c.titulo), std::move(texto)});
+    auto disco = std::async(std::launch::async, servicos.saude_do_disco);
+    servicos.metricas->carga_do_processador();
+    servicos.dormir(intervalo);
+    // A failed sample leaves the usage cards as empty as the window's would be.
+    std::map<Rotulo, std::string> textos;
+    if (auto uso = amostrar_uso(*servicos.metricas, *servicos.ram_speeds)) {
+        textos[Rotulo::label_cpu] = std::move(uso.valor().cpu);
+        textos[Rotulo::label_ram] = std::move(uso.valor().ram);
+        textos[Rotulo::label_disco] = std::move(uso.valor().disco);
     }
-    for (const auto& c : CARTOES_DE_SAUDE) cartoes.push_back({std::string(c.titulo), ""});
+    textos[Rotulo::label_disco_health] = disco.get();
+
+    std::vector<CartaoPreenchido> cartoes;
+    for (const auto& grupo :
+         {std::span<const Cartao>(CARTOES_DE_USO), std::span<const Cartao>(CARTOES_DE_SAUDE)}) {
+        for (const auto& c : grupo) cartoes.push_back({std::string(c.titulo), textos[c.rotulo]});
+    }
     return cartoes;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/uso.h"
+#include "app/tarefas.h"
 
 namespace veltrim {
 
@@ -14,11 +14,10 @@ struct CartaoPreenchido {
     std::string texto;
 };
 
-// Runs every check once. The processor is sampled over `intervalo`, so its figure means
-// something (a first sample alone would cover the whole time since boot).
-std::vector<CartaoPreenchido> diagnosticar(Metricas& metricas,
-                                           const std::vector<RamSpeedEntry>& ram_speeds,
-                                           const Dormir& dormir,
+// Runs every check once, side by side as the window does. The processor is sampled over
+// `intervalo`, so its figure means something (a first sample alone would cover the whole time
+// since boot).
+std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            std::chrono::milliseconds intervalo);
 
 // Title on one line, the text below, one blank line between cards.

@@ -3,6 +3,9 @@
 
 #include <thread>
 
+#include "app/globais.h"
+#include "health/disco.h"
+
 namespace veltrim {
 
 namespace {
@@ -16,9 +19,18 @@ DestinoDosTextos destino_de_uso(const DefinirTexto& definir) {
 
 }  // namespace
 
+Servicos servicos_do_sistema(Metricas& metricas) {
+    auto dormir = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
+    auto disco = [] { return diagnostico_disco(SMARTCTL_PATH, enumerar_discos_logicos); };
+    return {&metricas, &RAM_SPEEDS, dormir, disco};
+}
+
 void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir) {
     std::thread([servicos, destino = destino_de_uso(definir)] {
         loop_rapido(*servicos.metricas, *servicos.ram_speeds, destino, servicos.dormir);
+    }).detach();
+    std::thread([servicos, definir] {
+        definir(Rotulo::label_disco_health, servicos.saude_do_disco());
     }).detach();
 }
 

@@ -19,9 +19,13 @@ struct Servicos {
     Metricas* metricas;
     const std::vector<RamSpeedEntry>* ram_speeds;
     Dormir dormir;
+    std::function<std::string()> saude_do_disco;
 };
 
-// Starts each job on its own detached thread, in page order: the usage loop first.
+// The real checks, run on the program-wide values of the start-up.
+Servicos servicos_do_sistema(Metricas& metricas);
+
+// Starts each job on its own detached thread, in page order: the usage loop, then the disk check.
 void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir);
 
 }  // namespace veltrim

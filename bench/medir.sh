@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures, in one run, the cost of a usage sample, the peak memory of the window and its idle
-# processor time, each against a baseline taken in the same run.
+# Measures, in one run, the cost of a usage sample, the disk check over 50 disks, the peak memory
+# of the window and its idle processor time, each against a baseline taken in the same run.
 # Usage: bench/medir.sh [IDLE_SECONDS]   (default 60; 10 is enough for a quick check)
 # Environment: VELTRIM_BUILD (build tree, default build-bench), VELTRIM_TELA (display, default 95),
 #              VELTRIM_ESPERA (seconds until the main page is up, default 12).
@@ -58,6 +58,23 @@ EOF
 )
 read -r base_ns amostra_ns <<<"$medianas"
 
+# --- a'. the disk check over 50 fake disks vs. only starting the same 51 processes (wall time).
+"$bin/veltrim_disco_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$tmp/disco.json" --benchmark_out_format=json >"$tmp/disco.log" 2>&1 ||
+    falhar "disk benchmark failed" "$tmp/disco.log"
+medianas=$(python3 - "$tmp/disco.json" <<'EOF'
+import json, sys
+
+ESCALA = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+medianas = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        medianas[b["run_name"].split("/")[0]] = b["real_time"] * ESCALA[b["time_unit"]]
+print(f'{medianas["BM_so_os_51_processos"]:.2f} {medianas["BM_diagnostico_de_50_discos"]:.2f}')
+EOF
+)
+read -r processos_ms disco_ms <<<"$medianas"
+
 # --- Virtual display for the two windows.
 [[ -e /tmp/.X${tela#:}-lock ]] && falhar "display $tela is already in use; set VELTRIM_TELA"
 Xvfb "$tela" -screen 0 1280x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -101,13 +118,16 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 t1=$(ticks "$veltrim")
 w1=$(date +%s.%N)
 
-awk -v b="$base_ns" -v a="$amostra_ns" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
+awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
     cpu = (t1 - t0) / hz; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
     printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b / 1000
     printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a / 1000
     printf "%-44s %13.2fx\n", "sample / baseline", a / b
+    printf "%-44s %11.1f ms\n", "BM_so_os_51_processos, median wall", pm
+    printf "%-44s %11.1f ms\n", "BM_diagnostico_de_50_discos, median wall", dm
+    printf "%-44s %13.2fx\n", "disk check / processes", dm / pm
     printf "%-44s %11.1f MiB\n", "veltrim VmHWM", hv / 1024
     printf "%-44s %11.1f MiB\n", "veltrim-janela-minima VmHWM", hm / 1024
     printf "%-44s %13.2fx\n", "veltrim / janela-minima", hv / hm

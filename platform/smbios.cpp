@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace veltrim {
 
 namespace {
@@ -28,8 +30,6 @@ constexpr std::size_t kVelocidadeEstendida = 0x54;
 constexpr std::uint64_t kVelocidadeNoCampoEstendido = 0xFFFF;
 constexpr std::uint64_t kBitsDaVelocidadeEstendida = 0x7FFF'FFFF;  // the top bit is reserved
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 struct Estrutura {
     std::uint8_t tipo;
     Bytes formatada;  // header included, so the offsets above index it directly
@@ -46,64 +46,6 @@ std::optional<std::uint64_t> read_le(Bytes bytes, std::size_t offset, std::size_
         value = (value << 8) | bytes[offset + i];
     }
     return value;
-}
-
-// A lead byte range, the length of the sequences it starts and the range allowed for the
-// second byte; the ranges leave out overlong forms, surrogates, code points past U+10FFFF and
-// control characters.
-struct Utf8Lead {
-    std::uint8_t first_min, first_max;
-    std::size_t length;
-    std::uint8_t second_min, second_max;
-};
-
-constexpr std::array<Utf8Lead, 10> kUtf8Leads{{
-    {0x20, 0x7E, 1, 0, 0},
-    {0xC2, 0xC2, 2, 0xA0, 0xBF},
-    {0xC3, 0xDF, 2, 0x80, 0xBF},
-    {0xE0, 0xE0, 3, 0xA0, 0xBF},
-    {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F},
-    {0xEE, 0xEF, 3, 0x80, 0xBF},
-    {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF},
-    {0xF4, 0xF4, 4, 0x80, 0x8F},
-}};
-
-// Length of the printable, well-formed UTF-8 character that `bytes` starts with, or 0.
-std::size_t printable_utf8_length(Bytes bytes) {
-    const std::uint8_t first = bytes.front();
-    const auto lead = std::ranges::find_if(kUtf8Leads, [first](const Utf8Lead& l) {
-        return first >= l.first_min && first <= l.first_max;
-    });
-    if (lead == kUtf8Leads.end() || bytes.size() < lead->length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < lead->length; ++i) {
-        const std::uint8_t min = i == 1 ? lead->second_min : 0x80;
-        const std::uint8_t max = i == 1 ? lead->second_max : 0xBF;
-        if (bytes[i] < min || bytes[i] > max) {
-            return 0;
-        }
-    }
-    return lead->length;
-}
-
-// Firmware strings are meant to be ASCII, but nothing enforces it: keep what is printable
-// UTF-8 and replace every other byte, so the text is always valid UTF-8.
-std::string printable_utf8(Bytes bytes) {
-    std::string text;
-    while (!bytes.empty()) {
-        const std::size_t length = printable_utf8_length(bytes);
-        if (length == 0) {
-            text += kReplacement;
-            bytes = bytes.subspan(1);
-        } else {
-            text.append(bytes.begin(), bytes.begin() + length);
-            bytes = bytes.subspan(length);
-        }
-    }
-    return text;
 }
 
 // The position of the double NUL that closes the string set starting at `inicio`.
@@ -158,7 +100,9 @@ Texto texto_da_estrutura(const Estrutura& estrutura, std::uint64_t indice) {
     if (!bytes) {
         return std::nullopt;
     }
-    std::string texto = printable_utf8(*bytes);
+    // Firmware strings are meant to be ASCII, but nothing enforces it.
+    std::string texto =
+        utf8_valido({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, true);
     texto.erase(texto.find_last_not_of(' ') + 1);
     if (texto.empty()) {
         return std::nullopt;

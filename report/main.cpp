@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
-#include <thread>
 
 #include "app/globais.h"
 #include "app/recursos.h"
@@ -58,8 +57,7 @@ int main(int argc, char** argv) {
     RAM_SPEEDS = std::move(speeds.valor());
 
     auto metricas = criar_metricas();
-    auto dormir = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
     std::cout << formatar_relatorio(
-        diagnosticar(*metricas, RAM_SPEEDS, dormir, std::chrono::milliseconds(500)));
+        diagnosticar(servicos_do_sistema(*metricas), std::chrono::milliseconds(500)));
     return sair(0);
 }

@@ -8,24 +8,60 @@ namespace {
 
 class MetricasFixas final : public Metricas {
   public:
+    explicit MetricasFixas(bool disco_falha) : disco_falha_(disco_falha) {}
     int perguntas_de_cpu = 0;
     Result<double> carga_do_processador() override { return ++perguntas_de_cpu == 1 ? 99.0 : 12.5; }
     Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{50.0, 8ull << 30, 16ull << 30}; }
-    Result<UsoDeEspaco> disco(const std::string&) override { return Failure{"sem disco"}; }
+    Result<UsoDeEspaco> disco(const std::string&) override {
+        if (disco_falha_) return Failure{"sem disco"};
+        return UsoDeEspaco{25.0, 1ull << 30, 4ull << 30};
+    }
+
+  private:
+    bool disco_falha_;
 };
 
-TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
-    MetricasFixas m;
+struct Rodada {
     std::vector<std::chrono::milliseconds> sonos;
-    auto cartoes = diagnosticar(
-        m, {{"BANK 0", 3200}}, [&](auto t) { sonos.push_back(t); }, std::chrono::milliseconds(500));
-    EXPECT_EQ(sonos, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
-    std::vector<std::string> titulos;
-    for (const auto& c : cartoes) titulos.push_back(c.titulo);
-    EXPECT_EQ(titulos, (std::vector<std::string>{"CPU", "RAM", "Disco", "Saúde do Disco",
-                                                 "Saúde da RAM", "Saúde da CPU"}));
-    // The disk failed, so the sample is skipped as in the window: no usage card has text.
-    for (const auto& c : cartoes) EXPECT_EQ(c.texto, "") << c.titulo;
+    std::vector<CartaoPreenchido> cartoes;
+};
+
+Rodada rodar(bool disco_falha) {
+    MetricasFixas m(disco_falha);
+    static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
+    Rodada r;
+    Servicos s{&m, &speeds, [&r](auto t) { r.sonos.push_back(t); },
+               [] { return std::string("Disco 1: OK ✅"); }};
+    r.cartoes = diagnosticar(s, std::chrono::milliseconds(500));
+    return r;
+}
+
+std::vector<std::pair<std::string, std::string>> pares(
+    const std::vector<CartaoPreenchido>& cartoes) {
+    std::vector<std::pair<std::string, std::string>> p;
+    for (const auto& c : cartoes) p.emplace_back(c.titulo, c.texto);
+    return p;
+}
+
+TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
+    const auto r = rodar(false);
+    EXPECT_EQ(r.sonos, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
+    EXPECT_EQ(pares(r.cartoes),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"CPU", "Uso da CPU: 12.5%"},
+                  {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+                  {"Disco", "Uso do Disco: 25.0% (1GB / 4GB)"},
+                  {"Saúde do Disco", "Disco 1: OK ✅"},
+                  {"Saúde da RAM", ""},
+                  {"Saúde da CPU", ""},
+              }));
+}
+
+TEST(Relatorio, UmaAmostraQueFalhaDeixaOsCartoesDeUsoVaziosComoNaJanela) {
+    const auto r = rodar(true);
+    ASSERT_EQ(r.cartoes.size(), 6u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.cartoes[i].texto, "") << r.cartoes[i].titulo;
+    EXPECT_EQ(r.cartoes[3].texto, "Disco 1: OK ✅");
 }
 
 TEST(Relatorio, TituloTextoELinhaEmBrancoEntreCartoes) {

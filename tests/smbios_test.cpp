@@ -176,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDeTexto{"Controle", "A\x01\tB\x7F",
                                 "A\xEF\xBF\xBD\xEF\xBF\xBD"
                                 "B\xEF\xBF\xBD"},
-                    CasoDeTexto{"ControleC1", "A\xC2\x85", "A\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    // A well-formed control character is one character, so one replacement.
+                    CasoDeTexto{"ControleC1", "A\xC2\x85", "A\xEF\xBF\xBD"},
                     CasoDeTexto{"Sobrelongo", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     CasoDeTexto{"Surrogate", "\xED\xA0\x80",
                                 "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},

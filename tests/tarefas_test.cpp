@@ -28,7 +28,7 @@ struct Recebidos {
     std::vector<std::pair<Rotulo, std::string>> textos;
 };
 
-TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesEmOrdemACadaPassagem) {
+TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemEODiscoUmaVez) {
     // The jobs are detached and never end, so what they use is never destroyed, not even by the
     // static destructors at exit.
     static auto& metricas = *new MetricasContadas;
@@ -36,31 +36,37 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesEmOrdemACadaPassagem) {
     static auto& recebidos = *new Recebidos;
     static std::atomic<int> sonos{0};
     // Two quick passes, then the loop goes quiet for the rest of the run.
-    Servicos servicos{&metricas, &speeds, [](auto) {
+    Servicos servicos{&metricas, &speeds,
+                      [](auto) {
                           std::this_thread::sleep_for(++sonos < 2 ? std::chrono::milliseconds(1)
                                                                   : std::chrono::hours(1));
-                      }};
+                      },
+                      [] { return std::string("Disco 1 (X - /dev/sda): OK ✅"); }};
     iniciar_atualizacao(servicos, [](Rotulo r, std::string t) {
         std::lock_guard trava(recebidos.trava);
         recebidos.textos.emplace_back(r, std::move(t));
         recebidos.mudou.notify_all();
     });
 
+    // The usage loop writes its three cards in order at every pass; the disk check writes its
+    // card once, at whatever moment it ends.
     std::unique_lock trava(recebidos.trava);
     ASSERT_TRUE(recebidos.mudou.wait_for(trava, std::chrono::seconds(10),
-                                         [] { return recebidos.textos.size() >= 6; }));
-    const std::vector<std::pair<Rotulo, std::string>> primeiras(recebidos.textos.begin(),
-                                                                recebidos.textos.begin() + 6);
-    EXPECT_EQ(primeiras, (std::vector<std::pair<Rotulo, std::string>>{
-                             {Rotulo::label_cpu, "Uso da CPU: 1.0%"},
-                             {Rotulo::label_ram,
-                              "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
-                             {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
-                             {Rotulo::label_cpu, "Uso da CPU: 2.0%"},
-                             {Rotulo::label_ram,
-                              "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
-                             {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
-                         }));
+                                         [] { return recebidos.textos.size() >= 7; }));
+    std::vector<std::pair<Rotulo, std::string>> uso, disco;
+    for (const auto& t : recebidos.textos)
+        (t.first == Rotulo::label_disco_health ? disco : uso).push_back(t);
+    const std::string ram = "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n";
+    EXPECT_EQ(uso, (std::vector<std::pair<Rotulo, std::string>>{
+                       {Rotulo::label_cpu, "Uso da CPU: 1.0%"},
+                       {Rotulo::label_ram, ram},
+                       {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
+                       {Rotulo::label_cpu, "Uso da CPU: 2.0%"},
+                       {Rotulo::label_ram, ram},
+                       {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
+                   }));
+    EXPECT_EQ(disco, (std::vector<std::pair<Rotulo, std::string>>{
+                         {Rotulo::label_disco_health, "Disco 1 (X - /dev/sda): OK ✅"}}));
 }
 
 }  // namespace

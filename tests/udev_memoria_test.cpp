@@ -17,7 +17,6 @@
 namespace veltrim {
 namespace {
 
-
 std::ifstream open_fixture(const std::string& caminho) {
     std::ifstream arquivo(std::string(VELTRIM_FIXTURES) + "/" + caminho, std::ios::binary);
     EXPECT_TRUE(arquivo) << caminho;

@@ -15,6 +15,7 @@
 #include "app/carregamento.h"
 #include "app/janela_principal.h"
 #include "app/rolagem.h"
+#include "app/tarefas.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
 
@@ -225,6 +226,45 @@ class TelaPrincipalTest : public QObject {
         rodar(&outra, tabela->mapTo(&outra, QPoint(100, 100)), -120);
         QCOMPARE(barra->value(), 2 * unidade);
         QVERIFY(tabela->verticalScrollBar()->value() > 0);
+    }
+
+    void verificacaoDeDiscoQueNuncaTerminaDeixaSoOCartaoDelaVazio() {
+        // Jobs are detached and outlive this test, so what they touch is never destroyed; both go
+        // quiet after their first pass.
+        class MetricasFixas final : public Metricas {
+            Result<double> carga_do_processador() override { return 5.0; }
+            Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
+            Result<UsoDeEspaco> disco(const std::string&) override {
+                return UsoDeEspaco{2.0, 3, 4};
+            }
+        };
+        static auto& metricas = *new MetricasFixas;
+        static const auto& speeds = *new std::vector<RamSpeedEntry>;
+        auto* root = new JanelaPrincipal;
+        const Servicos servicos{&metricas, &speeds,
+                                [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
+                                [] {
+                                    std::this_thread::sleep_for(std::chrono::hours(1));
+                                    return std::string("nunca");
+                                }};
+        construir_frame_loading(*root);
+        root->show();
+        std::thread carregador([root, servicos] {
+            carregar_com_loading(*root, sem_espera, [root, servicos] {
+                iniciar_atualizacao(servicos, textos_da_janela(*root));
+            });
+        });
+        carregador.join();
+        QTRY_COMPARE(root->rotulos.size(), 6u);
+        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu)),
+                     QStringLiteral("Uso da CPU: 5.0%"));
+        QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_disco_health)), QString());
+        // The window still answers and closes.
+        root->resize(900, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(root->findChild<QScrollArea*>("canvas")->width(), 900);
+        QVERIFY(root->close());
+        QVERIFY(root->fechada());
     }
 
     void emojiGanhamAFonteColoridaETextoNao() {

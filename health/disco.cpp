@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "health/disco.h"
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/com.h"
+#include "platform/processos.h"
+
+namespace veltrim {
+
+namespace {
+
+constexpr std::string_view ESPACOS = " \t\n\r\v\f";
+
+// Failures that end the whole check, carrying the description shown after its prefix.
+struct FalhaGeral {
+    std::string descricao;
+};
+
+std::string_view sem_espacos_nas_pontas(std::string_view s) {
+    const auto inicio = s.find_first_not_of(ESPACOS);
+    if (inicio == std::string_view::npos) return {};
+    return s.substr(inicio, s.find_last_not_of(ESPACOS) - inicio + 1);
+}
+
+std::vector<std::string> separar(std::string_view s, char separador) {
+    std::vector<std::string> partes;
+    std::size_t pos = 0;
+    for (;;) {
+        const auto fim = s.find(separador, pos);
+        partes.emplace_back(s.substr(pos, fim == std::string_view::npos ? fim : fim - pos));
+        if (fim == std::string_view::npos) return partes;
+        pos = fim + 1;
+    }
+}
+
+std::string juntar(const std::vector<std::string>& partes, std::string_view separador) {
+    std::string texto;
+    for (const auto& p : partes) {
+        if (!texto.empty() || &p != &partes.front()) texto += separador;
+        texto += p;
+    }
+    return texto;
+}
+
+std::vector<std::string> campos(std::string_view linha) {
+    std::vector<std::string> partes;
+    std::size_t pos = 0;
+    while ((pos = linha.find_first_not_of(ESPACOS, pos)) != std::string_view::npos) {
+        const auto fim = linha.find_first_of(ESPACOS, pos);
+        partes.emplace_back(linha.substr(pos, fim == std::string_view::npos ? fim : fim - pos));
+        pos = fim;
+    }
+    return partes;
+}
+
+ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
+                                     const std::vector<std::string>& args,
+                                     OpcoesDeProcesso opcoes) {
+    auto r = executar_processo(smartctl, args, opcoes);
+    if (!r) throw FalhaGeral{r.falha().descricao};
+    return std::move(r).valor();
+}
+
+std::vector<std::string> linhas_do_scan(const std::string& smartctl) {
+    const auto scan = executar_ou_falhar(smartctl, {"--scan"}, {});
+    if (!terminou_bem(scan)) throw FalhaGeral{"smartctl --scan " + descrever_termino(scan)};
+    const auto texto = sem_espacos_nas_pontas(scan.saida);
+    if (texto.empty()) return {};
+    return separar(texto, '\n');
+}
+
+std::map<std::string, std::string> mapa_de_drives(
+    const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
+    auto discos = discos_logicos();
+    if (!discos) throw FalhaGeral{discos.falha().descricao};
+    std::map<std::string, std::string> drives;
+    for (const auto& d : discos.valor()) {
+        if (d.DeviceID && d.Caption) drives.emplace(*d.DeviceID, *d.Caption);
+    }
+    return drives;
+}
+
+// The field after the first "-d", wherever it stands on the line.
+std::optional<std::string> tipo_da_linha(const std::vector<std::string>& partes) {
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        if (partes[i] != "-d") continue;
+        if (i + 1 < partes.size()) return partes[i + 1];
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// smartctl's exit status is a bit mask: bit 0, the command line did not parse; bit 1, the
+// device could not be opened. Higher bits are findings about a disk that was read, the failing
+// health check among them, so they do not make the query a failure.
+bool consulta_falhou(const ProcessoConcluido& p) { return p.sinal != 0 || (p.status & 0x3) != 0; }
+
+std::string status_do_relatorio(const std::string& resultado) {
+    if (resultado.find("PASSED") != std::string::npos) return "OK ✅";
+    if (resultado.find("FAILED") != std::string::npos) return "⚠️ Com falhas!";
+    return "❓ Status inconclusivo";
+}
+
+std::string modelo_do_relatorio(const std::string& resultado) {
+    for (const auto& linha : separar(resultado, '\n')) {
+        if (linha.find("Device Model:") == std::string::npos &&
+            linha.find("Model Family:") == std::string::npos) {
+            continue;
+        }
+        return std::string(
+            sem_espacos_nas_pontas(std::string_view(linha).substr(linha.find(':') + 1)));
+    }
+    return "Desconhecido";
+}
+
+std::string entrada_do_disco(const std::string& smartctl,
+                             const std::map<std::string, std::string>& drives,
+                             const std::string& linha, std::size_t i) {
+    const auto partes = campos(linha);
+    if (partes.empty())
+        throw FalhaGeral{"a linha " + std::to_string(i) + " da lista de discos está vazia"};
+    const std::string& device = partes[0];
+    const auto tipo = tipo_da_linha(partes);
+    const auto achado = drives.find(device);
+    const std::string letra =
+        achado != drives.end() ? achado->second : "Disco " + std::to_string(i);
+
+    std::vector<std::string> comando{"-a", device};
+    if (tipo) {
+        comando.push_back("-d");
+        comando.push_back(*tipo);
+    }
+    const auto consulta = executar_ou_falhar(smartctl, comando, {.CREATE_NO_WINDOW = true});
+    if (consulta_falhou(consulta))
+        return letra + " (" + device + "): ❌ Não foi possível acessar via SMART.";
+    const std::string& resultado = consulta.saida;
+    const auto status = status_do_relatorio(resultado);
+    const auto modelo = modelo_do_relatorio(resultado);
+    return letra + " (" + modelo + " - " + device + "): " + status;
+}
+
+}  // namespace
+
+std::string diagnostico_disco(const std::string& smartctl,
+                              const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
+    try {
+        inicializar_com();
+        const auto linhas = linhas_do_scan(smartctl);
+        if (linhas.empty()) return "❌ Nenhum disco encontrado.";
+        const auto drives = mapa_de_drives(discos_logicos);
+        std::vector<std::string> resultados;
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            resultados.push_back(entrada_do_disco(smartctl, drives, linhas[i], i + 1));
+        }
+        return juntar(resultados, "\n\n");
+    } catch (const FalhaGeral& falha) {
+        return "Erro geral no smartctl: " + falha.descricao;
+    } catch (const std::exception& e) {
+        return std::string("Erro geral no smartctl: ") + e.what();
+    }
+}
+
+}  // namespace veltrim

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The disk health card: the SMART verdict of every disk the SMART tool finds.
+#pragma once
+
+#include <string>
+
+#include "platform/inventario.h"
+
+namespace veltrim {
+
+// One line per disk of `smartctl --scan`, blank lines between them; a failure becomes text.
+std::string diagnostico_disco(const std::string& smartctl,
+                              const Enumeracao<Win32_LogicalDisk>& discos_logicos);
+
+}  // namespace veltrim

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace veltrim {
+
+// Length of the well-formed UTF-8 character at the start of `bytes` (no overlong forms,
+// surrogates or code points past U+10FFFF), or 0 when it does not start with one.
+std::size_t comprimento_utf8(std::string_view bytes);
+
+// `bytes` as valid UTF-8: every byte that does not belong to a well-formed character becomes
+// U+FFFD, so nothing is dropped. With `sem_controles`, control characters are replaced too.
+std::string utf8_valido(std::string_view bytes, bool sem_controles = false);
+
+// CRLF and lone CR become LF.
+std::string com_quebras_lf(std::string_view texto);
+
+}  // namespace veltrim

@@ -12,6 +12,8 @@ namespace veltrim {
 std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            std::chrono::milliseconds intervalo) {
     auto disco = std::async(std::launch::async, servicos.saude_do_disco);
+    auto ram = std::async(std::launch::async, servicos.saude_da_ram);
+    auto cpu = std::async(std::launch::async, servicos.saude_da_cpu);
     servicos.metricas->carga_do_processador();
     servicos.dormir(intervalo);
     // A failed sample leaves the usage cards as empty as the window's would be.
@@ -22,6 +24,8 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
         textos[Rotulo::label_disco] = std::move(uso.valor().disco);
     }
     textos[Rotulo::label_disco_health] = disco.get();
+    textos[Rotulo::label_ram_health] = ram.get();
+    textos[Rotulo::label_cpu_health] = cpu.get();
 
     std::vector<CartaoPreenchido> cartoes;
     for (const auto& grupo :

@@ -5,6 +5,7 @@
 
 #include "app/globais.h"
 #include "health/disco.h"
+#include "health/erros_hardware.h"
 
 namespace veltrim {
 
@@ -22,16 +23,23 @@ DestinoDosTextos destino_de_uso(const DefinirTexto& definir) {
 Servicos servicos_do_sistema(Metricas& metricas) {
     auto dormir = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
     auto disco = [] { return diagnostico_disco(SMARTCTL_PATH, enumerar_discos_logicos); };
-    return {&metricas, &RAM_SPEEDS, dormir, disco};
+    auto ram = [] { return verificar_erros_de_memoria(primeiro_erro_de_hardware); };
+    auto cpu = [] { return verificar_erros_de_cpu(primeiro_erro_de_hardware); };
+    return {&metricas, &RAM_SPEEDS, dormir, disco, ram, cpu};
 }
 
 void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir) {
     std::thread([servicos, destino = destino_de_uso(definir)] {
         loop_rapido(*servicos.metricas, *servicos.ram_speeds, destino, servicos.dormir);
     }).detach();
-    std::thread([servicos, definir] {
-        definir(Rotulo::label_disco_health, servicos.saude_do_disco());
-    }).detach();
+    const std::pair<Rotulo, std::function<std::string()>> verificacoes[] = {
+        {Rotulo::label_disco_health, servicos.saude_do_disco},
+        {Rotulo::label_ram_health, servicos.saude_da_ram},
+        {Rotulo::label_cpu_health, servicos.saude_da_cpu},
+    };
+    for (const auto& [rotulo, verificar] : verificacoes) {
+        std::thread([definir, rotulo, verificar] { definir(rotulo, verificar()); }).detach();
+    }
 }
 
 }  // namespace veltrim

@@ -20,12 +20,15 @@ struct Servicos {
     const std::vector<RamSpeedEntry>* ram_speeds;
     Dormir dormir;
     std::function<std::string()> saude_do_disco;
+    std::function<std::string()> saude_da_ram;
+    std::function<std::string()> saude_da_cpu;
 };
 
 // The real checks, run on the program-wide values of the start-up.
 Servicos servicos_do_sistema(Metricas& metricas);
 
-// Starts each job on its own detached thread, in page order: the usage loop, then the disk check.
+// Starts each job on its own detached thread, in this order: the usage loop, then the disk,
+// memory and processor checks.
 void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir);
 
 }  // namespace veltrim

@@ -75,6 +75,24 @@ EOF
 )
 read -r processos_ms disco_ms <<<"$medianas"
 
+# --- a''. the hardware error check over 1,000,000 clean kernel records vs. grep on the same file;
+# and its time over a journal of as many kernel messages.
+"$bin/veltrim_erros_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$tmp/erros.json" --benchmark_out_format=json >"$tmp/erros.log" 2>&1 ||
+    falhar "hardware error benchmark failed" "$tmp/erros.log"
+medianas=$(python3 - "$tmp/erros.json" <<'EOF'
+import json, sys
+
+ESCALA = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+medianas = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        medianas[b["run_name"].split("/")[0]] = b["real_time"] * ESCALA[b["time_unit"]]
+print(" ".join(f'{medianas[n]:.2f}' for n in ("BM_grep_no_kmsg", "BM_verificacao_no_kmsg", "BM_verificacao_no_journal")))
+EOF
+)
+read -r grep_ms kmsg_ms journal_ms <<<"$medianas"
+
 # --- Virtual display for the two windows.
 [[ -e /tmp/.X${tela#:}-lock ]] && falhar "display $tela is already in use; set VELTRIM_TELA"
 Xvfb "$tela" -screen 0 1280x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -118,7 +136,8 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 t1=$(ticks "$veltrim")
 w1=$(date +%s.%N)
 
-awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
+awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" \
+    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
     cpu = (t1 - t0) / hz; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
@@ -128,6 +147,10 @@ awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" -
     printf "%-44s %11.1f ms\n", "BM_so_os_51_processos, median wall", pm
     printf "%-44s %11.1f ms\n", "BM_diagnostico_de_50_discos, median wall", dm
     printf "%-44s %13.2fx\n", "disk check / processes", dm / pm
+    printf "%-44s %11.1f ms\n", "grep -c -F over 1M kmsg records, median", gm
+    printf "%-44s %11.1f ms\n", "error check over the same file, median", km
+    printf "%-44s %13.2fx\n", "error check / grep", km / gm
+    printf "%-44s %11.1f ms\n", "error check over a 1M-message journal", jm
     printf "%-44s %11.1f MiB\n", "veltrim VmHWM", hv / 1024
     printf "%-44s %11.1f MiB\n", "veltrim-janela-minima VmHWM", hm / 1024
     printf "%-44s %13.2fx\n", "veltrim / janela-minima", hv / hm

@@ -4,10 +4,10 @@
 # Usage: scripts/dependencias.sh [--testes]
 set -euo pipefail
 
-pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libudev-dev
+pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libudev-dev libsystemd-dev
          smartmontools fonts-noto-color-emoji fonts-dejavu-core)
 if [[ ${1:-} == --testes ]]; then
-    pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3 python3-xlib)
+    pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3 python3-xlib systemd-journal-remote)
 fi
 
 faltando=()

@@ -30,8 +30,12 @@ Rodada rodar(bool disco_falha) {
     MetricasFixas m(disco_falha);
     static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
     Rodada r;
-    Servicos s{&m, &speeds, [&r](auto t) { r.sonos.push_back(t); },
-               [] { return std::string("Disco 1: OK ✅"); }};
+    Servicos s{&m,
+               &speeds,
+               [&r](auto t) { r.sonos.push_back(t); },
+               [] { return std::string("Disco 1: OK ✅"); },
+               [] { return std::string("RAM ok"); },
+               [] { return std::string("CPU ok"); }};
     r.cartoes = diagnosticar(s, std::chrono::milliseconds(500));
     return r;
 }
@@ -52,8 +56,8 @@ TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
                   {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
                   {"Disco", "Uso do Disco: 25.0% (1GB / 4GB)"},
                   {"Saúde do Disco", "Disco 1: OK ✅"},
-                  {"Saúde da RAM", ""},
-                  {"Saúde da CPU", ""},
+                  {"Saúde da RAM", "RAM ok"},
+                  {"Saúde da CPU", "CPU ok"},
               }));
 }
 

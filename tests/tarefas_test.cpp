@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,7 @@ struct Recebidos {
     std::vector<std::pair<Rotulo, std::string>> textos;
 };
 
-TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemEODiscoUmaVez) {
+TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemECadaVerificacaoUmaVez) {
     // The jobs are detached and never end, so what they use is never destroyed, not even by the
     // static destructors at exit.
     static auto& metricas = *new MetricasContadas;
@@ -36,26 +37,37 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemEODiscoUmaVe
     static auto& recebidos = *new Recebidos;
     static std::atomic<int> sonos{0};
     // Two quick passes, then the loop goes quiet for the rest of the run.
-    Servicos servicos{&metricas, &speeds,
+    Servicos servicos{&metricas,
+                      &speeds,
                       [](auto) {
                           std::this_thread::sleep_for(++sonos < 2 ? std::chrono::milliseconds(1)
                                                                   : std::chrono::hours(1));
                       },
-                      [] { return std::string("Disco 1 (X - /dev/sda): OK ✅"); }};
+                      [] { return std::string("Disco 1 (X - /dev/sda): OK ✅"); },
+                      [] { return std::string("RAM ok"); },
+                      [] { return std::string("CPU ok"); }};
     iniciar_atualizacao(servicos, [](Rotulo r, std::string t) {
         std::lock_guard trava(recebidos.trava);
         recebidos.textos.emplace_back(r, std::move(t));
         recebidos.mudou.notify_all();
     });
 
-    // The usage loop writes its three cards in order at every pass; the disk check writes its
-    // card once, at whatever moment it ends.
+    // The usage loop writes its three cards in order at every pass; each check writes its card
+    // once, at whatever moment it ends.
     std::unique_lock trava(recebidos.trava);
     ASSERT_TRUE(recebidos.mudou.wait_for(trava, std::chrono::seconds(10),
-                                         [] { return recebidos.textos.size() >= 7; }));
-    std::vector<std::pair<Rotulo, std::string>> uso, disco;
-    for (const auto& t : recebidos.textos)
-        (t.first == Rotulo::label_disco_health ? disco : uso).push_back(t);
+                                         [] { return recebidos.textos.size() >= 9; }));
+    std::vector<std::pair<Rotulo, std::string>> uso;
+    std::map<Rotulo, std::string> saude;
+    for (const auto& t : recebidos.textos) {
+        const bool de_uso = t.first == Rotulo::label_cpu || t.first == Rotulo::label_ram ||
+                            t.first == Rotulo::label_disco;
+        if (de_uso) {
+            uso.push_back(t);
+        } else {
+            EXPECT_TRUE(saude.insert(t).second) << "a check wrote its card twice";
+        }
+    }
     const std::string ram = "Uso da RAM: 1.0% (0GB / 0GB)\nVelocidades:\n - BANK 0: 3200 MHz\n";
     EXPECT_EQ(uso, (std::vector<std::pair<Rotulo, std::string>>{
                        {Rotulo::label_cpu, "Uso da CPU: 1.0%"},
@@ -65,8 +77,10 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemEODiscoUmaVe
                        {Rotulo::label_ram, ram},
                        {Rotulo::label_disco, "Uso do Disco: 2.0% (0GB / 0GB)"},
                    }));
-    EXPECT_EQ(disco, (std::vector<std::pair<Rotulo, std::string>>{
-                         {Rotulo::label_disco_health, "Disco 1 (X - /dev/sda): OK ✅"}}));
+    EXPECT_EQ(saude, (std::map<Rotulo, std::string>{
+                         {Rotulo::label_disco_health, "Disco 1 (X - /dev/sda): OK ✅"},
+                         {Rotulo::label_ram_health, "RAM ok"},
+                         {Rotulo::label_cpu_health, "CPU ok"}}));
 }
 
 }  // namespace

@@ -241,12 +241,15 @@ class TelaPrincipalTest : public QObject {
         static auto& metricas = *new MetricasFixas;
         static const auto& speeds = *new std::vector<RamSpeedEntry>;
         auto* root = new JanelaPrincipal;
-        const Servicos servicos{&metricas, &speeds,
+        const Servicos servicos{&metricas,
+                                &speeds,
                                 [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
                                 [] {
                                     std::this_thread::sleep_for(std::chrono::hours(1));
                                     return std::string("nunca");
-                                }};
+                                },
+                                [] { return std::string("RAM saudável"); },
+                                [] { return std::string("CPU saudável"); }};
         construir_frame_loading(*root);
         root->show();
         std::thread carregador([root, servicos] {
@@ -258,6 +261,10 @@ class TelaPrincipalTest : public QObject {
         QTRY_COMPARE(root->rotulos.size(), 6u);
         QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu)),
                      QStringLiteral("Uso da CPU: 5.0%"));
+        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu_health)),
+                     QStringLiteral("CPU saudável"));
+        QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_ram_health)),
+                 QStringLiteral("RAM saudável"));
         QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_disco_health)), QString());
         // The window still answers and closes.
         root->resize(900, 700);

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hardware error check over 1,000,000 kernel records that hold no error: in a kmsg-format
+// file against grep counting the marker in the same file, and in a journal, where the matches on
+// transport and priority do the work.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/erros_hardware_linux.h"
+#include "platform/processos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int REGISTROS = 1'000'000;
+
+// A kernel log as a running laptop writes it: mostly information, some warnings and errors,
+// corrected memory errors and near misses among them, and no hardware error report.
+struct Linha {
+    int nivel;
+    const char* texto;
+};
+constexpr Linha LINHAS[] = {
+    {6, "usb 3-2: new high-speed USB device number 7 using xhci_hcd"},
+    {6, "usb 3-2: New USB device found, idVendor=0bda, idProduct=5411, bcdDevice= 1.36"},
+    {6, "EXT4-fs (nvme0n1p3): mounted filesystem with ordered data mode. Quota mode: none."},
+    {6, "wlp0s20f3: authenticate with 9c:53:22:1a:7e:40"},
+    {6, "wlp0s20f3: associated"},
+    {6, "IPv6: ADDRCONF(NETDEV_CHANGE): wlp0s20f3: link becomes ready"},
+    {4, "iwlwifi 0000:00:14.3: Microcode SW error detected. Restarting 0x0."},
+    {6,
+     "audit: type=1400 audit(1734712345.123:88): apparmor=\"STATUS\" operation=\"profile_load\""},
+    {6, "snd_hda_intel 0000:00:1f.3: enabling device (0000 -> 0002)"},
+    {3, "Out of memory: Killed process 4242 (chromium) total-vm:21474836kB, anon-rss:3145728kB"},
+    {6, "input: Veltrim Touchpad as /devices/platform/i8042/serio1/input/input12"},
+    {4, "EDAC MC0: 1 CE memory read error on DIMM_A1 (channel:0 slot:0 page:0x4a2f1)"},
+    {6, "PM: suspend entry (s2idle)"},
+    {6, "PM: suspend exit"},
+    {3, "hwerr: loading Hardware Errors Reporting driver v2"},
+    {6, "r8169 0000:02:00.0 enp2s0: Link is Up - 1Gbps/Full - flow control rx/tx"},
+};
+
+std::string texto_do_registro(int i) { return LINHAS[i % std::size(LINHAS)].texto; }
+
+int nivel_do_registro(int i) { return LINHAS[i % std::size(LINHAS)].nivel; }
+
+struct Pasta {
+    fs::path caminho;
+    Pasta() {
+        std::string modelo = (fs::temp_directory_path() / "veltrim-bench-XXXXXX").string();
+        caminho = ::mkdtemp(modelo.data());
+    }
+    ~Pasta() { fs::remove_all(caminho); }
+};
+
+const Pasta& pasta() {
+    static Pasta p;
+    return p;
+}
+
+const std::string& arquivo_kmsg() {
+    static const std::string caminho = [] {
+        const auto c = (pasta().caminho / "registros.kmsg").string();
+        std::ofstream f(c);
+        for (int i = 0; i < REGISTROS; ++i) {
+            f << nivel_do_registro(i) << ',' << i << ',' << i * 1000L << ",-;"
+              << texto_do_registro(i) << '\n';
+        }
+        return c;
+    }();
+    return caminho;
+}
+
+const std::string& arquivo_journal() {
+    static const std::string caminho = [] {
+        const auto exportacao = (pasta().caminho / "registros.export").string();
+        {
+            std::ofstream f(exportacao);
+            for (int i = 0; i < REGISTROS; ++i) {
+                f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + i
+                  << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
+                  << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY="
+                  << nivel_do_registro(i) << "\nMESSAGE=" << texto_do_registro(i) << "\n\n";
+            }
+        }
+        const auto c = (pasta().caminho / "registros.journal").string();
+        veltrim::executar_processo("/lib/systemd/systemd-journal-remote",
+                                   {"--output=" + c, exportacao});
+        fs::remove(exportacao);
+        return c;
+    }();
+    return caminho;
+}
+
+void BM_grep_no_kmsg(benchmark::State& state) {
+    const auto& arquivo = arquivo_kmsg();
+    for (auto _ : state) {
+        auto r =
+            veltrim::executar_processo("/usr/bin/grep", {"-c", "-F", "[Hardware Error]", arquivo});
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_grep_no_kmsg)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_verificacao_no_kmsg(benchmark::State& state) {
+    const auto& arquivo = arquivo_kmsg();
+    for (auto _ : state) {
+        auto r =
+            veltrim::linux_os::primeiro_erro_no_kmsg(veltrim::ErroDeHardware::processador, arquivo);
+        if (!r || !r.valor().empty()) state.SkipWithError("unexpected answer");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_verificacao_no_kmsg)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_verificacao_no_journal(benchmark::State& state) {
+    const std::vector<std::string> arquivos{arquivo_journal()};
+    for (auto _ : state) {
+        auto r = veltrim::linux_os::primeiro_erro_no_journal(veltrim::ErroDeHardware::processador,
+                                                             arquivos);
+        if (!r || !r->empty()) state.SkipWithError("unexpected answer");
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_verificacao_no_journal)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

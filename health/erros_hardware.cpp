@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "health/erros_hardware.h"
+
+#include <string_view>
+
+namespace veltrim {
+
+namespace {
+
+struct TextosDaVerificacao {
+    std::string_view encontrado, limpo, prefixo_de_falha;
+};
+
+bool so_espacos(const std::string& s) {
+    return s.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
+}
+
+std::string verificar(const ConsultaDeErros& consultar, ErroDeHardware tipo,
+                      const TextosDaVerificacao& textos) {
+    auto saida = consultar(tipo);
+    if (!saida) return std::string(textos.prefixo_de_falha) + saida.falha().descricao;
+    return std::string(so_espacos(saida.valor()) ? textos.limpo : textos.encontrado);
+}
+
+}  // namespace
+
+std::string verificar_erros_de_cpu(const ConsultaDeErros& consultar) {
+    return verificar(consultar, ErroDeHardware::processador,
+                     {"⚠️ Erros críticos de CPU detectados pelo WHEA!",
+                      "Processador saudável (sem erros críticos registrados) ✅",
+                      "Erro ao checar eventos da CPU: "});
+}
+
+std::string verificar_erros_de_memoria(const ConsultaDeErros& consultar) {
+    return verificar(
+        consultar, ErroDeHardware::memoria,
+        {"⚠️ Erros críticos de RAM detectados pelo WHEA!",
+         "RAM saudável (sem erros críticos registrados) ✅", "Erro ao checar eventos da RAM: "});
+}
+
+}  // namespace veltrim

@@ -43,7 +43,7 @@ void construir_frame_loading(JanelaPrincipal& root) {
 }
 
 void carregar_com_loading(JanelaPrincipal& root, const Dormir& dormir,
-                          const std::function<void()>& iniciar_atualizacao) {
+                          const DependenciasDaPagina& dependencias) {
     inicializar_com();
     for (int i = 0; i <= 100; ++i) {
         root.postar([&root, i] {
@@ -53,7 +53,7 @@ void carregar_com_loading(JanelaPrincipal& root, const Dormir& dormir,
         dormir(std::chrono::milliseconds(50));
     }
     if (root.fechada()) return;
-    mostrar_tela_principal(root, iniciar_atualizacao);
+    mostrar_tela_principal(root, dependencias);
 }
 
 }  // namespace veltrim

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
-
+#include "app/tela_principal.h"
 #include "monitor/uso.h"
 
 namespace veltrim {
@@ -15,6 +14,6 @@ void construir_frame_loading(JanelaPrincipal& root);
 // The loader job, on its own thread: fills the bar in 101 steps of `dormir(50 ms)`, each
 // repainted at once, then builds the main page, unless the window closed meanwhile.
 void carregar_com_loading(JanelaPrincipal& root, const Dormir& dormir,
-                          const std::function<void()>& iniciar_atualizacao);
+                          const DependenciasDaPagina& dependencias);
 
 }  // namespace veltrim

@@ -59,9 +59,10 @@ int executar(QApplication& app) {
     static auto metricas = criar_metricas();
     const Servicos servicos = servicos_do_sistema(*metricas);
     std::thread([root, servicos] {
-        carregar_com_loading(*root, dormir_de_verdade, [root, servicos] {
-            iniciar_atualizacao(servicos, textos_da_janela(*root));
-        });
+        const DependenciasDaPagina dependencias{
+            fontes_do_sistema(), abrir_no_navegador,
+            [root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(*root)); }};
+        carregar_com_loading(*root, dormir_de_verdade, dependencias);
     }).detach();
     return app.exec();
 }

@@ -10,10 +10,14 @@
 namespace veltrim {
 
 std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
+                                           const FontesDePerifericos& perifericos,
                                            std::chrono::milliseconds intervalo) {
     auto disco = std::async(std::launch::async, servicos.saude_do_disco);
     auto ram = std::async(std::launch::async, servicos.saude_da_ram);
     auto cpu = std::async(std::launch::async, servicos.saude_da_cpu);
+    // The peripheral queries run while the checks do; the processor interval starts after them.
+    std::string linhas;
+    for (const auto& l : linhas_de_conectividade(perifericos)) linhas += l + '\n';
     servicos.metricas->carga_do_processador();
     servicos.dormir(intervalo);
     // A failed sample leaves the usage cards as empty as the window's would be.
@@ -32,6 +36,7 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
          {std::span<const Cartao>(CARTOES_DE_USO), std::span<const Cartao>(CARTOES_DE_SAUDE)}) {
         for (const auto& c : grupo) cartoes.push_back({std::string(c.titulo), textos[c.rotulo]});
     }
+    cartoes.push_back({TITULO_CONECTIVIDADE, linhas});
     return cartoes;
 }
 

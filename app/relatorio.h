@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tarefas.h"
+#include "peripherals/conectividade.h"
 
 namespace veltrim {
 
@@ -18,6 +19,7 @@ struct CartaoPreenchido {
 // `intervalo`, so its figure means something (a first sample alone would cover the whole time
 // since boot).
 std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
+                                           const FontesDePerifericos& perifericos,
                                            std::chrono::milliseconds intervalo);
 
 // Title on one line, the text below, one blank line between cards.

@@ -6,15 +6,18 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/empacotamento.h"
 #include "app/janela_principal.h"
 #include "app/recursos.h"
 #include "app/rolagem.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
+#include "peripherals/cartao_conectividade.h"
 
 namespace veltrim {
 
@@ -22,23 +25,6 @@ namespace {
 
 QString qtexto(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QVBoxLayout* layout_vertical(QWidget* w, int margem = 0) {
-    auto* layout = new QVBoxLayout(w);
-    layout->setContentsMargins(margem, margem, margem, margem);
-    layout->setSpacing(0);
-    return layout;
-}
-
-// Adds `w` to a vertical layout as Tk's pack would: `x` pixels left and right, `y` above and below.
-void empacotar(QWidget* pai, QWidget* w, int x, int y) {
-    auto* layout = static_cast<QVBoxLayout*>(pai->layout());
-    auto* casca = new QWidget(pai);
-    auto* margens = layout_vertical(casca);
-    margens->setContentsMargins(x, y, x, y);
-    margens->addWidget(w);
-    layout->addWidget(casca);
 }
 
 QFrame* main_frame_de(JanelaPrincipal& root) { return root.findChild<QFrame*>("main_frame"); }
@@ -102,6 +88,15 @@ void construir_grupo(JanelaPrincipal& root, const char* nome,
     empacotar(main_frame, grupo, 0, 10);
 }
 
+void botao_de_garantia(JanelaPrincipal& root, const AbrirEndereco& abrir) {
+    auto* main_frame = main_frame_de(root);
+    auto* botao = new QPushButton(QStringLiteral("📄 Abrir Chamado de Garantia"), main_frame);
+    botao->setObjectName("botao_garantia");
+    definir_estilo(botao, "warning");
+    QObject::connect(botao, &QPushButton::clicked, [abrir] { abrir_chamado(abrir); });
+    empacotar(main_frame, botao, 0, 5, 40);
+}
+
 }  // namespace
 
 QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estilo) {
@@ -127,14 +122,15 @@ QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estil
     return status;
 }
 
-void mostrar_tela_principal(JanelaPrincipal& root,
-                            const std::function<void()>& iniciar_atualizacao) {
+void mostrar_tela_principal(JanelaPrincipal& root, const DependenciasDaPagina& dependencias) {
     root.postar([&root] { root.frame_loading->hide(); });
     root.postar([&root] { construir_rolagem(root); });
     root.postar([&root] { mostrar_logo(root); });
     root.postar([&root] { construir_grupo(root, "frame_monitor", CARTOES_DE_USO); });
     root.postar([&root] { construir_grupo(root, "frame_saude", CARTOES_DE_SAUDE); });
-    iniciar_atualizacao();
+    mostrar_conectividade(root, dependencias.perifericos);
+    root.postar([&root, abrir = dependencias.abrir_endereco] { botao_de_garantia(root, abrir); });
+    dependencias.iniciar_atualizacao();
 }
 
 }  // namespace veltrim

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "app/suporte.h"
+#include "peripherals/conectividade.h"
+
 class QLabel;
 class QWidget;
 
@@ -12,10 +15,17 @@ namespace veltrim {
 
 class JanelaPrincipal;
 
+// What the page asks of the system while it is built, and how it starts the background jobs.
+struct DependenciasDaPagina {
+    FontesDePerifericos perifericos;
+    AbrirEndereco abrir_endereco;
+    std::function<void()> iniciar_atualizacao;
+};
+
 // Builds the main page in place of the loading panel, through operations posted to the UI
-// thread, then calls `iniciar_atualizacao` to start the background jobs. Any thread.
-void mostrar_tela_principal(JanelaPrincipal& root,
-                            const std::function<void()>& iniciar_atualizacao);
+// thread; the peripheral queries run on the calling thread meanwhile. Then starts the
+// background jobs. Any thread but the UI's.
+void mostrar_tela_principal(JanelaPrincipal& root, const DependenciasDaPagina& dependencias);
 
 // One card at the bottom of `frame`: a themed frame with a title and an empty status label,
 // which it returns. On the UI thread.

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     RAM_SPEEDS = std::move(speeds.valor());
 
     auto metricas = criar_metricas();
-    std::cout << formatar_relatorio(
-        diagnosticar(servicos_do_sistema(*metricas), std::chrono::milliseconds(500)));
+    std::cout << formatar_relatorio(diagnosticar(
+        servicos_do_sistema(*metricas), fontes_do_sistema(), std::chrono::milliseconds(500)));
     return sair(0);
 }

@@ -4,10 +4,12 @@
 # Usage: scripts/dependencias.sh [--testes]
 set -euo pipefail
 
-pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libudev-dev libsystemd-dev
-         smartmontools fonts-noto-color-emoji fonts-dejavu-core)
+pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
+         libudev-dev libsystemd-dev libpci-dev pci.ids portaudio19-dev libasound2-dev
+         libjack-jackd2-dev smartmontools fonts-noto-color-emoji fonts-dejavu-core)
 if [[ ${1:-} == --testes ]]; then
-    pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3 python3-xlib systemd-journal-remote)
+    pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3
+              python3-xlib systemd-journal-remote)
 fi
 
 faltando=()

@@ -12,6 +12,8 @@ for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/
 done
 [[ $(readlink "$prefixo/usr local/share/veltrim/smartctl") == /usr/sbin/smartctl ]] || { echo "smartctl não é link"; exit 1; }
 cd /
-saida=$("$prefixo/usr local/bin/veltrim-relatorio")
+saida=$("$prefixo/usr local/bin/veltrim-relatorio" 2>"$prefixo/erros")
 [[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }
+# The sound and hardware libraries under the report must not chatter on standard error.
+[[ ! -s $prefixo/erros ]] || { echo "saída de erro inesperada:"; cat "$prefixo/erros"; exit 1; }
 echo ok

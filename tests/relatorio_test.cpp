@@ -36,7 +36,17 @@ Rodada rodar(bool disco_falha) {
                [] { return std::string("Disco 1: OK ✅"); },
                [] { return std::string("RAM ok"); },
                [] { return std::string("CPU ok"); }};
-    r.cartoes = diagnosticar(s, std::chrono::milliseconds(500));
+    auto sem_nada = [] { return Lista<Win32_DesktopMonitor>(std::vector<Win32_DesktopMonitor>{}); };
+    const FontesDePerifericos perifericos{
+        sem_nada,
+        [] { return Result<std::vector<DispositivoDeAudio>>(std::vector<DispositivoDeAudio>{}); },
+        [] { return Lista<Win32_PointingDevice>(std::vector<Win32_PointingDevice>{{"Touchpad"}}); },
+        [] { return Lista<Win32_Keyboard>(Failure{"sem acesso"}); },
+        [] {
+            return Lista<Win32_NetworkAdapterConfiguration>(
+                std::vector<Win32_NetworkAdapterConfiguration>{});
+        }};
+    r.cartoes = diagnosticar(s, perifericos, std::chrono::milliseconds(500));
     return r;
 }
 
@@ -50,20 +60,26 @@ std::vector<std::pair<std::string, std::string>> pares(
 TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
     const auto r = rodar(false);
     EXPECT_EQ(r.sonos, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
-    EXPECT_EQ(pares(r.cartoes),
-              (std::vector<std::pair<std::string, std::string>>{
-                  {"CPU", "Uso da CPU: 12.5%"},
-                  {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
-                  {"Disco", "Uso do Disco: 25.0% (1GB / 4GB)"},
-                  {"Saúde do Disco", "Disco 1: OK ✅"},
-                  {"Saúde da RAM", "RAM ok"},
-                  {"Saúde da CPU", "CPU ok"},
-              }));
+    EXPECT_EQ(
+        pares(r.cartoes),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"CPU", "Uso da CPU: 12.5%"},
+            {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK 0: 3200 MHz\n"},
+            {"Disco", "Uso do Disco: 25.0% (1GB / 4GB)"},
+            {"Saúde do Disco", "Disco 1: OK ✅"},
+            {"Saúde da RAM", "RAM ok"},
+            {"Saúde da CPU", "CPU ok"},
+            {"Conectividade e Periféricos",
+             "📺 Monitores: ❌ Nenhum | ❌ Nenhum\n✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum\n"
+             "✅ Microfone: ❌ Nenhum | ❌ Nenhum\n🖱️ Mouse(s): Touchpad | ✅ Detectado\n"
+             "⌨️ Teclado(s): ❌ Falha na consulta: sem acesso\n🌐 Rede(s): ❌ Nenhum | ❌ "
+             "Nenhum\n"},
+        }));
 }
 
 TEST(Relatorio, UmaAmostraQueFalhaDeixaOsCartoesDeUsoVaziosComoNaJanela) {
     const auto r = rodar(true);
-    ASSERT_EQ(r.cartoes.size(), 6u);
+    ASSERT_EQ(r.cartoes.size(), 7u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.cartoes[i].texto, "") << r.cartoes[i].titulo;
     EXPECT_EQ(r.cartoes[3].texto, "Disco 1: OK ✅");
 }

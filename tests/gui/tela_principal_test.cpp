@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -25,16 +26,41 @@ namespace {
 
 void sem_espera(std::chrono::milliseconds) {}
 
+template <class Registro>
+Enumeracao<Registro> lista(std::vector<Registro> registros) {
+    return [registros] { return Lista<Registro>(registros); };
+}
+
+// A fixed machine: one monitor, a headset, a touchpad, a keyboard and Wi-Fi.
+FontesDePerifericos perifericos_de_teste() {
+    return {lista<Win32_DesktopMonitor>({{"VTM 14 FHD"}}),
+            [] {
+                return Result<std::vector<DispositivoDeAudio>>(
+                    std::vector<DispositivoDeAudio>{{"Headset", 1, 2}});
+            },
+            lista<Win32_PointingDevice>({{"Touchpad"}}),
+            lista<Win32_Keyboard>({{"AT Translated Set 2 keyboard"}}),
+            lista<Win32_NetworkAdapterConfiguration>({{"Wi-Fi 6E AX211"}})};
+}
+
+DependenciasDaPagina dependencias(
+    std::function<void()> iniciar, AbrirEndereco abrir = [](const QUrl&) {}) {
+    return {perifericos_de_teste(), std::move(abrir), std::move(iniciar)};
+}
+
 // The window after a complete load with instant sleeps; the jobs are not started.
 struct PaginaCarregada {
     JanelaPrincipal root;
     std::atomic<bool> jobs_iniciados{false};
 
-    PaginaCarregada() {
+    std::vector<QUrl> abertos;
+
+    explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
         construir_frame_loading(root);
         root.show();
-        std::thread carregador(
-            [this] { carregar_com_loading(root, sem_espera, [this] { jobs_iniciados = true; }); });
+        const DependenciasDaPagina d{perifericos, [this](const QUrl& u) { abertos.push_back(u); },
+                                     [this] { jobs_iniciados = true; }};
+        std::thread carregador([this, d] { carregar_com_loading(root, sem_espera, d); });
         carregador.join();
         QCoreApplication::processEvents();
     }
@@ -108,7 +134,7 @@ class TelaPrincipalTest : public QObject {
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
             carregar_com_loading(
-                root, [&](auto t) { sonos.push_back(t); }, [&] { jobs = true; });
+                root, [&](auto t) { sonos.push_back(t); }, dependencias([&] { jobs = true; }));
         });
         carregador.join();
         QCoreApplication::processEvents();
@@ -131,7 +157,7 @@ class TelaPrincipalTest : public QObject {
         std::thread carregador([&] {
             carregar_com_loading(
                 root, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
-                [&] { jobs = true; });
+                dependencias([&] { jobs = true; }));
         });
         QTRY_VERIFY(root.barra->value() >= 10);
         root.close();
@@ -168,6 +194,56 @@ class TelaPrincipalTest : public QObject {
                      ->property("estilo")
                      .toString(),
                  "success-card");
+    }
+
+    void cartaoDeConectividadeEBotaoDeGarantiaNoFimDaPagina() {
+        PaginaCarregada p;
+        auto* card = p.root.findChild<QFrame*>("card_conect");
+        QVERIFY(card);
+        QCOMPARE(card->frameShadow(), QFrame::Raised);
+        QCOMPARE(card->lineWidth(), 2);
+        QCOMPARE(card->palette().color(QPalette::Window), QColor("#ffffff"));
+        QCOMPARE(p.root.findChild<QFrame*>("frame_conect")->palette().color(QPalette::Window),
+                 QColor("#f0f0f0"));
+        QStringList textos;
+        for (auto* r : card->findChildren<QLabel*>()) textos << texto_do_rotulo(r);
+        QCOMPARE(textos, (QStringList{
+                             "Conectividade e Periféricos",
+                             "📺 Monitores: VTM 14 FHD | ✅ Detectado",
+                             "✅ Saída de áudio: Headset | ✅ Detectado",
+                             "✅ Microfone: Headset | ✅ Detectado",
+                             "🖱️ Mouse(s): Touchpad | ✅ Detectado",
+                             "⌨️ Teclado(s): AT Translated Set 2 keyboard | ✅ Detectado",
+                             "🌐 Rede(s): Wi-Fi 6E AX211 | ✅ Detectado",
+                         }));
+
+        // Page order: the card after the health cards, the warranty button last.
+        auto* layout = p.main_frame()->layout();
+        auto conteudo = [&](int i) { return layout->itemAt(i)->widget()->findChild<QWidget*>(); };
+        QCOMPARE(conteudo(layout->count() - 2)->objectName(), QStringLiteral("frame_conect"));
+        auto* botao = qobject_cast<QPushButton*>(conteudo(layout->count() - 1));
+        QVERIFY(botao);
+        QCOMPARE(botao->text(), QStringLiteral("📄 Abrir Chamado de Garantia"));
+        QCOMPARE(botao->property("estilo").toString(), QStringLiteral("warning"));
+
+        botao->click();
+        botao->click();
+        QCOMPARE(p.abertos, (std::vector<QUrl>(2, QUrl("https://www.veltrim.com.br/jobs-1"))));
+    }
+
+    void consultaDePerifericosQueFalhaNaoDerrubaAPagina() {
+        auto perifericos = perifericos_de_teste();
+        perifericos.teclados = [] {
+            return Lista<Win32_Keyboard>(Failure{"sem acesso a /proc/bus/input/devices"});
+        };
+        PaginaCarregada p(perifericos);
+        QVERIFY(p.jobs_iniciados);
+        QVERIFY(p.root.findChild<QPushButton*>("botao_garantia"));
+        QStringList textos;
+        for (auto* r : p.root.findChild<QFrame*>("card_conect")->findChildren<QLabel*>())
+            textos << texto_do_rotulo(r);
+        QVERIFY(textos.contains(
+            "⌨️ Teclado(s): ❌ Falha na consulta: sem acesso a /proc/bus/input/devices"));
     }
 
     void larguraDoConteudoSegueAJanela() {
@@ -253,9 +329,9 @@ class TelaPrincipalTest : public QObject {
         construir_frame_loading(*root);
         root->show();
         std::thread carregador([root, servicos] {
-            carregar_com_loading(*root, sem_espera, [root, servicos] {
+            carregar_com_loading(*root, sem_espera, dependencias([root, servicos] {
                 iniciar_atualizacao(servicos, textos_da_janela(*root));
-            });
+            }));
         });
         carregador.join();
         QTRY_COMPARE(root->rotulos.size(), 6u);

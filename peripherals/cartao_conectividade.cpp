@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "peripherals/cartao_conectividade.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/empacotamento.h"
+#include "app/janela_principal.h"
+#include "app/texto_emoji.h"
+#include "platform/com.h"
+
+namespace veltrim {
+
+namespace {
+
+// This card keeps fixed colours and a raised border instead of the theme's card styles; the
+// colours go through the palette so the frame still draws its relief.
+void pintar_fundo(QWidget* w, const char* cor) {
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::Window, QColor(cor));
+    w->setPalette(paleta);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* rotulo(QWidget* pai, const QString& texto, QFont fonte) {
+    auto* r = new QLabel(pai);
+    r->setFont(fonte);
+    pintar_fundo(r, "#ffffff");
+    r->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    definir_texto(r, texto);
+    return r;
+}
+
+void construir_cartao(QWidget* main_frame, const std::vector<std::string>& linhas) {
+    auto* frame_conect = new QFrame(main_frame);
+    frame_conect->setObjectName("frame_conect");
+    pintar_fundo(frame_conect, "#f0f0f0");
+    layout_vertical(frame_conect);
+
+    auto* card_conect = new QFrame(frame_conect);
+    card_conect->setObjectName("card_conect");
+    pintar_fundo(card_conect, "#ffffff");
+    card_conect->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    card_conect->setLineWidth(2);
+    layout_vertical(card_conect, 2);
+    empacotar(frame_conect, card_conect, 0, 5);
+
+    QFont negrito("Segoe UI", 11);
+    negrito.setBold(true);
+    empacotar(card_conect, rotulo(card_conect, TITULO_CONECTIVIDADE, negrito), 10, 5);
+    for (const auto& l : linhas) {
+        empacotar(card_conect,
+                  rotulo(card_conect, QString::fromStdString(l), QFont("Segoe UI", 10)), 15, 2);
+    }
+    empacotar(main_frame, frame_conect, 20, 10);
+}
+
+}  // namespace
+
+void mostrar_conectividade(JanelaPrincipal& root, const FontesDePerifericos& fontes) {
+    inicializar_com();
+    auto linhas = linhas_de_conectividade(fontes);
+    root.postar([&root, linhas = std::move(linhas)] {
+        construir_cartao(root.findChild<QFrame*>("main_frame"), linhas);
+    });
+}
+
+}  // namespace veltrim

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "peripherals/conectividade.h"
+
+#include <algorithm>
+
+namespace veltrim {
+
+namespace {
+
+using Itens = Result<std::vector<std::string>>;
+
+std::string nome_ou_desconhecido(const Texto& nome) { return nome.value_or("Desconhecido"); }
+
+template <class Registro, class Campo>
+Itens nomes(const Enumeracao<Registro>& enumerar, Campo campo) {
+    auto registros = enumerar();
+    if (!registros) return registros.falha();
+    std::vector<std::string> itens;
+    for (const auto& r : registros.valor()) itens.push_back(nome_ou_desconhecido(r.*campo));
+    return itens;
+}
+
+// Devices with at least one channel of the kind `canais` picks.
+Itens audio_com(const Result<std::vector<DispositivoDeAudio>>& dispositivos,
+                int DispositivoDeAudio::*canais) {
+    if (!dispositivos) return dispositivos.falha();
+    std::vector<std::string> itens;
+    for (const auto& d : dispositivos.valor()) {
+        if (d.*canais > 0) itens.push_back(nome_ou_desconhecido(d.nome));
+    }
+    return itens;
+}
+
+std::string linha(const std::string& titulo, const Itens& itens) {
+    if (!itens) return titulo + ": ❌ Falha na consulta: " + itens.falha().descricao;
+    const auto status = itens.valor().empty() ? "❌ Nenhum" : "✅ Detectado";
+    return titulo + ": " + resumir_lista(itens.valor()) + " | " + status;
+}
+
+}  // namespace
+
+std::string resumir_lista(const std::vector<std::string>& itens, std::size_t max_mostrar) {
+    if (itens.empty()) return "❌ Nenhum";
+    std::string texto;
+    const std::size_t mostrados = std::min(itens.size(), max_mostrar);
+    for (std::size_t i = 0; i < mostrados; ++i) texto += (i ? ", " : "") + itens[i];
+    if (itens.size() > max_mostrar)
+        texto += " +" + std::to_string(itens.size() - max_mostrar) + " outros";
+    return texto;
+}
+
+std::vector<std::string> linhas_de_conectividade(const FontesDePerifericos& fontes) {
+    const auto monitores = nomes(fontes.monitores, &Win32_DesktopMonitor::Name);
+    const auto audio = fontes.audio();
+    const auto mouses = nomes(fontes.mouses, &Win32_PointingDevice::Name);
+    const auto teclados = nomes(fontes.teclados, &Win32_Keyboard::Name);
+    const auto redes = nomes(fontes.redes, &Win32_NetworkAdapterConfiguration::Description);
+    return {
+        linha("📺 Monitores", monitores),
+        linha("✅ Saída de áudio", audio_com(audio, &DispositivoDeAudio::max_saidas)),
+        linha("✅ Microfone", audio_com(audio, &DispositivoDeAudio::max_entradas)),
+        linha("🖱️ Mouse(s)", mouses),
+        linha("⌨️ Teclado(s)", teclados),
+        linha("🌐 Rede(s)", redes),
+    };
+}
+
+}  // namespace veltrim

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The connectivity and peripheral card: what is attached, summarised in six rows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/inventario.h"
+
+namespace veltrim {
+
+// "❌ Nenhum"; up to `max_mostrar` items joined with ", "; or those followed by " +{n} outros".
+std::string resumir_lista(const std::vector<std::string>& itens, std::size_t max_mostrar = 3);
+
+// The questions the card asks, in the order it asks them.
+struct FontesDePerifericos {
+    Enumeracao<Win32_DesktopMonitor> monitores;
+    std::function<Result<std::vector<DispositivoDeAudio>>()> audio;
+    Enumeracao<Win32_PointingDevice> mouses;
+    Enumeracao<Win32_Keyboard> teclados;
+    Enumeracao<Win32_NetworkAdapterConfiguration> redes;
+};
+
+FontesDePerifericos fontes_do_sistema();
+
+inline constexpr const char* TITULO_CONECTIVIDADE = "Conectividade e Periféricos";
+
+// The six rows, "{title}: {summary} | {status}", after asking every source once. A source that
+// fails says so on its rows; the others are still listed.
+std::vector<std::string> linhas_de_conectividade(const FontesDePerifericos& fontes);
+
+}  // namespace veltrim

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/redes_linux.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+// A C header without its own extern "C".
+extern "C" {
+#include <pci/pci.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <csetjmp>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include "platform/arquivos.h"
+#include "platform/utf8.h"
+
+namespace veltrim::linux_os {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// libpci reports a broken id file through an error callback it declares never to return; its
+// default one ends the process. Ours jumps back to the call that let libpci run, recording the
+// message on the way. Only libpci's C frames lie between the two, so nothing is left undestroyed.
+// The callbacks take no context, so the jump belongs to the thread.
+struct Salto {
+    std::jmp_buf ponto;
+    bool armado = false;
+    char mensagem[256] = "";
+};
+
+thread_local Salto salto;
+
+void guardar_mensagem(const char* formato, std::va_list argumentos) {
+    if (salto.armado) std::vsnprintf(salto.mensagem, sizeof salto.mensagem, formato, argumentos);
+}
+
+[[noreturn]] void erro_da_libpci(char* formato, ...) {
+    // Every call into libpci that can report an error runs inside sem_sair.
+    if (!salto.armado) std::abort();
+    std::va_list argumentos;
+    va_start(argumentos, formato);
+    guardar_mensagem(formato, argumentos);
+    va_end(argumentos);
+    std::longjmp(salto.ponto, 1);
+}
+
+void aviso_da_libpci(char* formato, ...) {
+    std::va_list argumentos;
+    va_start(argumentos, formato);
+    guardar_mensagem(formato, argumentos);
+    va_end(argumentos);
+}
+
+void depuracao_da_libpci(char*, ...) {}
+
+std::string_view aparado(std::string_view texto) {
+    constexpr std::string_view brancos = " \t\r\n";
+    const auto inicio = texto.find_first_not_of(brancos);
+    if (inicio == std::string_view::npos) return {};
+    return texto.substr(inicio, texto.find_last_not_of(brancos) - inicio + 1);
+}
+
+// Runs `chamada`, and tells whether it ended normally; when libpci reported an error instead,
+// its message goes to `problema`.
+template <class Chamada>
+bool sem_sair(std::string& problema, Chamada chamada) {
+    salto.mensagem[0] = '\0';
+    salto.armado = true;
+    if (setjmp(salto.ponto) != 0) {
+        salto.armado = false;
+        problema = aparado(salto.mensagem);
+        return false;
+    }
+    chamada();
+    salto.armado = false;
+    if (salto.mensagem[0] != '\0') problema = aparado(salto.mensagem);
+    return true;
+}
+
+// A sysfs attribute as one line of readable text; empty when missing.
+std::string atributo(const fs::path& arquivo) {
+    auto leitura = ler_arquivo(arquivo);
+    if (leitura.erro) return {};
+    return utf8_valido(aparado(leitura.conteudo), true);
+}
+
+// A 16-bit id as sysfs writes it ("0x8086").
+std::optional<unsigned> id_hexadecimal(const fs::path& arquivo) {
+    auto leitura = ler_arquivo(arquivo);
+    if (leitura.erro) return std::nullopt;
+    auto texto = aparado(leitura.conteudo);
+    if (texto.starts_with("0x")) texto.remove_prefix(2);
+    unsigned valor = 0;
+    const char* fim = texto.data() + texto.size();
+    auto [parou, erro] = std::from_chars(texto.data(), fim, valor, 16);
+    if (erro != std::errc{} || parou != fim || valor > 0xffff) return std::nullopt;
+    return valor;
+}
+
+// The bus a sysfs device sits on, named by its subsystem link (../../../bus/pci). Other buses
+// also give their devices `vendor` and `device` files (virtio, SDIO), with ids that are not PCI's.
+std::string barramento(const fs::path& dispositivo) {
+    std::error_code erro;
+    auto alvo = fs::read_symlink(dispositivo / "subsystem", erro);
+    return erro ? std::string() : alvo.filename().string();
+}
+
+std::optional<std::string> nome_pci(const fs::path& dispositivo, CatalogoPci& catalogo) {
+    auto vendor = id_hexadecimal(dispositivo / "vendor");
+    auto device = id_hexadecimal(dispositivo / "device");
+    if (!vendor || !device) return std::nullopt;
+    return catalogo.nome_do_dispositivo(*vendor, *device);
+}
+
+// A USB network interface belongs to one interface of the device (2-1:1.0); the device above it
+// holds the strings its maker wrote into it.
+std::optional<std::string> nome_usb(const fs::path& interface_usb) {
+    const auto aparelho = interface_usb.parent_path();
+    auto nome = atributo(aparelho / "manufacturer");
+    const auto produto = atributo(aparelho / "product");
+    if (!nome.empty() && !produto.empty()) nome += ' ';
+    nome += produto;
+    if (nome.empty()) return std::nullopt;
+    return nome;
+}
+
+std::optional<std::string> nome_do_aparelho(const fs::path& dispositivo, CatalogoPci& catalogo) {
+    const auto bus = barramento(dispositivo);
+    if (bus == "pci") return nome_pci(dispositivo, catalogo);
+    if (bus == "usb") return nome_usb(dispositivo);
+    return std::nullopt;
+}
+
+bool tem_ip(const ifaddrs& entrada) {
+    return entrada.ifa_addr &&
+           (entrada.ifa_addr->sa_family == AF_INET || entrada.ifa_addr->sa_family == AF_INET6);
+}
+
+bool ativa_e_externa(const ifaddrs& entrada) {
+    return (entrada.ifa_flags & IFF_UP) && !(entrada.ifa_flags & IFF_LOOPBACK);
+}
+
+}  // namespace
+
+void CatalogoPci::Liberar::operator()(pci_access* acesso) const { pci_cleanup(acesso); }
+
+CatalogoPci::CatalogoPci(const fs::path& arquivo_pci_ids)
+    : arquivo_(arquivo_pci_ids.string()), acesso_(pci_alloc()) {
+    // Without pci_init these stay null, and libpci calls them without checking.
+    acesso_->error = erro_da_libpci;
+    acesso_->warning = aviso_da_libpci;
+    acesso_->debug = depuracao_da_libpci;
+    acesso_->id_lookup_mode = 0;  // no cache of names once fetched from the network
+    pci_set_name_list_path(acesso_.get(), arquivo_.data(), 0);
+    int carregou = 0;
+    if (!sem_sair(problema_, [&] { carregou = pci_load_name_list(acesso_.get()); })) return;
+    carregado_ = carregou != 0;
+    if (!carregado_) problema_ = "não foi possível abrir a lista de ids PCI " + arquivo_;
+}
+
+std::optional<std::string> CatalogoPci::nome_do_dispositivo(unsigned vendor, unsigned device) {
+    if (!carregado_) return std::nullopt;
+    char nome[256];
+    const char* achado = nullptr;
+    const auto procurar = [&] {
+        achado = pci_lookup_name(acesso_.get(), nome, sizeof nome,
+                                 PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS | PCI_LOOKUP_NO_HWDB,
+                                 static_cast<int>(vendor), static_cast<int>(device));
+    };
+    // libpci reads the file again when the first reading found no names at all.
+    if (!sem_sair(problema_, procurar)) carregado_ = false;
+    if (!carregado_ || !achado) return std::nullopt;
+    return utf8_valido(achado, true);
+}
+
+std::vector<std::string> interfaces_com_ip(const ifaddrs* lista) {
+    std::vector<std::string> ordem;
+    std::set<std::string> com_ip;
+    for (const ifaddrs* entrada = lista; entrada; entrada = entrada->ifa_next) {
+        if (!entrada->ifa_name) continue;
+        std::string nome = entrada->ifa_name;
+        if (tem_ip(*entrada) && ativa_e_externa(*entrada)) com_ip.insert(nome);
+        if (std::find(ordem.begin(), ordem.end(), nome) == ordem.end())
+            ordem.push_back(std::move(nome));
+    }
+    std::erase_if(ordem, [&](const std::string& nome) { return !com_ip.contains(nome); });
+    return ordem;
+}
+
+std::string descricao_do_adaptador(const fs::path& raiz, const std::string& interface,
+                                   CatalogoPci& catalogo) {
+    std::error_code erro;
+    const auto dispositivo = fs::canonical(raiz / "sys/class/net" / interface / "device", erro);
+    // Virtual interfaces (bridges, tunnels, veth) have no device link.
+    auto nome = erro ? std::nullopt : nome_do_aparelho(dispositivo, catalogo);
+    return nome ? *nome : utf8_valido(interface, true);
+}
+
+Lista<Win32_NetworkAdapterConfiguration> ler_adaptadores_com_ip(const fs::path& raiz,
+                                                                const ifaddrs* lista,
+                                                                const fs::path& arquivo_pci_ids) {
+    CatalogoPci catalogo(arquivo_pci_ids);
+    std::vector<Win32_NetworkAdapterConfiguration> adaptadores;
+    for (const auto& interface : interfaces_com_ip(lista))
+        adaptadores.push_back({descricao_do_adaptador(raiz, interface, catalogo)});
+    return adaptadores;
+}
+
+Lista<Win32_NetworkAdapterConfiguration> ler_adaptadores_com_ip_do_sistema() {
+    ifaddrs* lista = nullptr;
+    if (::getifaddrs(&lista) != 0) {
+        const int erro = errno;
+        return Failure{"não foi possível listar as interfaces de rede: " +
+                       std::generic_category().message(erro)};
+    }
+    std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> dona(lista, &::freeifaddrs);
+    return ler_adaptadores_com_ip("/", lista, "/usr/share/misc/pci.ids");
+}
+
+}  // namespace veltrim::linux_os
+
+namespace veltrim {
+
+Lista<Win32_NetworkAdapterConfiguration> enumerar_adaptadores_com_ip() {
+    return linux_os::ler_adaptadores_com_ip_do_sistema();
+}
+
+}  // namespace veltrim

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "peripherals/conectividade.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrim {
+namespace {
+
+TEST(ResumirLista, NenhumAteTresEContagemDosQueSobram) {
+    const std::pair<std::vector<std::string>, std::string> casos[] = {
+        {{}, "❌ Nenhum"},
+        {{"A"}, "A"},
+        {{"A", "B", "C"}, "A, B, C"},
+        {{"A", "B", "C", "D"}, "A, B, C +1 outros"},
+        {{"M1", "M2", "M3", "M4", "M5"}, "M1, M2, M3 +2 outros"},
+    };
+    for (const auto& [itens, esperado] : casos) EXPECT_EQ(resumir_lista(itens), esperado);
+    EXPECT_EQ(resumir_lista({"A", "B"}, 1), "A +1 outros");
+}
+
+template <class Registro>
+Enumeracao<Registro> lista(std::vector<Registro> registros) {
+    return [registros] { return Lista<Registro>(registros); };
+}
+
+template <class Registro>
+Enumeracao<Registro> falha(const char* descricao) {
+    return [descricao] { return Lista<Registro>(Failure{descricao}); };
+}
+
+std::function<Result<std::vector<DispositivoDeAudio>>()> audio(std::vector<DispositivoDeAudio> d) {
+    return [d] { return Result<std::vector<DispositivoDeAudio>>(d); };
+}
+
+TEST(LinhasDeConectividade, ListasVaziasNomeiamAAusenciaDuasVezes) {
+    const FontesDePerifericos vazias{lista<Win32_DesktopMonitor>({}), audio({}),
+                                     lista<Win32_PointingDevice>({}), lista<Win32_Keyboard>({}),
+                                     lista<Win32_NetworkAdapterConfiguration>({})};
+    EXPECT_EQ(linhas_de_conectividade(vazias), (std::vector<std::string>{
+                                                   "📺 Monitores: ❌ Nenhum | ❌ Nenhum",
+                                                   "✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum",
+                                                   "✅ Microfone: ❌ Nenhum | ❌ Nenhum",
+                                                   "🖱️ Mouse(s): ❌ Nenhum | ❌ Nenhum",
+                                                   "⌨️ Teclado(s): ❌ Nenhum | ❌ Nenhum",
+                                                   "🌐 Rede(s): ❌ Nenhum | ❌ Nenhum",
+                                               }));
+}
+
+TEST(LinhasDeConectividade, ListasCheiasNaOrdemDaFonteSemTirarRepetidos) {
+    const FontesDePerifericos cheias{
+        lista<Win32_DesktopMonitor>({{"VTM 14 FHD"}, {std::nullopt}}),
+        // A headset seen through two host interfaces, an output-only and an input-only device.
+        audio({{"Headset USB", 1, 2},
+               {"HDMI 0", 0, 8},
+               {"Headset USB", 1, 2},
+               {"Mic interno", 2, 0}}),
+        lista<Win32_PointingDevice>(
+            {{"Touchpad"}, {"Mouse 1"}, {"Mouse 2"}, {"Mouse 3"}, {"Mouse 4"}}),
+        lista<Win32_Keyboard>({{"AT Translated Set 2 keyboard"}}),
+        lista<Win32_NetworkAdapterConfiguration>({{"Wi-Fi 6E AX211"}, {std::nullopt}, {"wg0"}}),
+    };
+    EXPECT_EQ(linhas_de_conectividade(cheias),
+              (std::vector<std::string>{
+                  "📺 Monitores: VTM 14 FHD, Desconhecido | ✅ Detectado",
+                  "✅ Saída de áudio: Headset USB, HDMI 0, Headset USB | ✅ Detectado",
+                  "✅ Microfone: Headset USB, Headset USB, Mic interno | ✅ Detectado",
+                  "🖱️ Mouse(s): Touchpad, Mouse 1, Mouse 2 +2 outros | ✅ Detectado",
+                  "⌨️ Teclado(s): AT Translated Set 2 keyboard | ✅ Detectado",
+                  "🌐 Rede(s): Wi-Fi 6E AX211, Desconhecido, wg0 | ✅ Detectado",
+              }));
+}
+
+TEST(LinhasDeConectividade, UmaConsultaQueFalhaDizIssoNaSuaLinhaEAsOutrasSeguem) {
+    int perguntas_de_teclado = 0;
+    const FontesDePerifericos fontes{
+        lista<Win32_DesktopMonitor>({{"KRONA 27Q"}}),
+        [] { return Result<std::vector<DispositivoDeAudio>>(Failure{"PortAudio: Host error"}); },
+        falha<Win32_PointingDevice>("não foi possível ler /proc/bus/input/devices"),
+        [&] {
+            ++perguntas_de_teclado;
+            return Lista<Win32_Keyboard>(std::vector<Win32_Keyboard>{{"Teclado USB"}});
+        },
+        lista<Win32_NetworkAdapterConfiguration>({}),
+    };
+    const auto linhas = linhas_de_conectividade(fontes);
+    EXPECT_EQ(linhas, (std::vector<std::string>{
+                          "📺 Monitores: KRONA 27Q | ✅ Detectado",
+                          "✅ Saída de áudio: ❌ Falha na consulta: PortAudio: Host error",
+                          "✅ Microfone: ❌ Falha na consulta: PortAudio: Host error",
+                          "🖱️ Mouse(s): ❌ Falha na consulta: não foi possível ler "
+                          "/proc/bus/input/devices",
+                          "⌨️ Teclado(s): Teclado USB | ✅ Detectado",
+                          "🌐 Rede(s): ❌ Nenhum | ❌ Nenhum",
+                      }));
+    EXPECT_EQ(perguntas_de_teclado, 1);
+}
+
+}  // namespace
+}  // namespace veltrim

@@ -60,7 +60,7 @@ int executar(QApplication& app) {
     const Servicos servicos = servicos_do_sistema(*metricas);
     std::thread([root, servicos] {
         const DependenciasDaPagina dependencias{
-            fontes_do_sistema(), abrir_no_navegador,
+            fontes_do_sistema(), fontes_dos_drivers_do_sistema(), abrir_no_navegador,
             [root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(*root)); }};
         carregar_com_loading(*root, dormir_de_verdade, dependencias);
     }).detach();

@@ -17,6 +17,7 @@
 #include "app/rolagem.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
+#include "drivers/janela_drivers.h"
 #include "peripherals/cartao_conectividade.h"
 
 namespace veltrim {
@@ -88,6 +89,18 @@ void construir_grupo(JanelaPrincipal& root, const char* nome,
     empacotar(main_frame, grupo, 0, 10);
 }
 
+void botao_de_drivers(JanelaPrincipal& root, const FontesDosDrivers& fontes,
+                      const AbrirEndereco& abrir) {
+    auto* main_frame = main_frame_de(root);
+    auto* botao =
+        new QPushButton(QStringLiteral("🖥️ Verificar Atualização de Drivers"), main_frame);
+    botao->setObjectName("botao_drivers");
+    definir_estilo(botao, "primary");
+    QObject::connect(botao, &QPushButton::clicked,
+                     [&root, fontes, abrir] { verificar_drivers(root, fontes, abrir); });
+    empacotar(main_frame, botao, 0, 5);
+}
+
 void botao_de_garantia(JanelaPrincipal& root, const AbrirEndereco& abrir) {
     auto* main_frame = main_frame_de(root);
     auto* botao = new QPushButton(QStringLiteral("📄 Abrir Chamado de Garantia"), main_frame);
@@ -129,6 +142,9 @@ void mostrar_tela_principal(JanelaPrincipal& root, const DependenciasDaPagina& d
     root.postar([&root] { construir_grupo(root, "frame_monitor", CARTOES_DE_USO); });
     root.postar([&root] { construir_grupo(root, "frame_saude", CARTOES_DE_SAUDE); });
     mostrar_conectividade(root, dependencias.perifericos);
+    root.postar([&root, fontes = dependencias.drivers, abrir = dependencias.abrir_endereco] {
+        botao_de_drivers(root, fontes, abrir);
+    });
     root.postar([&root, abrir = dependencias.abrir_endereco] { botao_de_garantia(root, abrir); });
     dependencias.iniciar_atualizacao();
 }

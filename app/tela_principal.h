@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/suporte.h"
+#include "drivers/verificacao.h"
 #include "peripherals/conectividade.h"
 
 class QLabel;
@@ -18,6 +19,7 @@ class JanelaPrincipal;
 // What the page asks of the system while it is built, and how it starts the background jobs.
 struct DependenciasDaPagina {
     FontesDePerifericos perifericos;
+    FontesDosDrivers drivers;
     AbrirEndereco abrir_endereco;
     std::function<void()> iniciar_atualizacao;
 };

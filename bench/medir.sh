@@ -93,6 +93,23 @@ EOF
 )
 read -r grep_ms kmsg_ms journal_ms <<<"$medianas"
 
+# --- a'''. driver classification and matching vs. only lower-casing the same texts.
+"$bin/veltrim_drivers_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$tmp/drivers.json" --benchmark_out_format=json >"$tmp/drivers.log" 2>&1 ||
+    falhar "driver benchmark failed" "$tmp/drivers.log"
+razoes_drivers=$(python3 - "$tmp/drivers.json" <<'EOF'
+import json, sys
+
+medianas = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        nome, n, m = b["run_name"].split("/")[:3]
+        medianas[(nome, f"{n} x {m}")] = b["cpu_time"]
+for tamanho in ("500 x 50", "1000 x 100", "10000 x 1000"):
+    print(f'{tamanho}:{medianas[("BM_classificar_e_casar", tamanho)] / medianas[("BM_so_minusculas", tamanho)]:.2f}')
+EOF
+)
+
 # --- Virtual display for the two windows.
 [[ -e /tmp/.X${tela#:}-lock ]] && falhar "display $tela is already in use; set VELTRIM_TELA"
 Xvfb "$tela" -screen 0 1280x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -136,8 +153,12 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 t1=$(ticks "$veltrim")
 w1=$(date +%s.%N)
 
+while IFS=: read -r tamanho razao; do
+    printf "%-44s %13.2fx\n" "drivers $tamanho / lower-casing only" "$razao"
+done <<<"$razoes_drivers" >"$tmp/drivers.txt"
+
 awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" \
-    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
+    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
     cpu = (t1 - t0) / hz; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
@@ -151,6 +172,7 @@ awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" \
     printf "%-44s %11.1f ms\n", "error check over the same file, median", km
     printf "%-44s %13.2fx\n", "error check / grep", km / gm
     printf "%-44s %11.1f ms\n", "error check over a 1M-message journal", jm
+    while ((getline linha < DRIVERS) > 0) print linha
     printf "%-44s %11.1f MiB\n", "veltrim VmHWM", hv / 1024
     printf "%-44s %11.1f MiB\n", "veltrim-janela-minima VmHWM", hm / 1024
     printf "%-44s %13.2fx\n", "veltrim / janela-minima", hv / hm

@@ -8,6 +8,7 @@
 
 #include "platform/com.h"
 #include "platform/processos.h"
+#include "platform/utf8.h"
 
 namespace veltrim {
 
@@ -19,12 +20,6 @@ constexpr std::string_view ESPACOS = " \t\n\r\v\f";
 struct FalhaGeral {
     std::string descricao;
 };
-
-std::string_view sem_espacos_nas_pontas(std::string_view s) {
-    const auto inicio = s.find_first_not_of(ESPACOS);
-    if (inicio == std::string_view::npos) return {};
-    return s.substr(inicio, s.find_last_not_of(ESPACOS) - inicio + 1);
-}
 
 std::vector<std::string> separar(std::string_view s, char separador) {
     std::vector<std::string> partes;
@@ -68,7 +63,7 @@ ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
 std::vector<std::string> linhas_do_scan(const std::string& smartctl) {
     const auto scan = executar_ou_falhar(smartctl, {"--scan"}, {});
     if (!terminou_bem(scan)) throw FalhaGeral{"smartctl --scan " + descrever_termino(scan)};
-    const auto texto = sem_espacos_nas_pontas(scan.saida);
+    const auto texto = aparado(scan.saida);
     if (texto.empty()) return {};
     return separar(texto, '\n');
 }
@@ -111,8 +106,7 @@ std::string modelo_do_relatorio(const std::string& resultado) {
             linha.find("Model Family:") == std::string::npos) {
             continue;
         }
-        return std::string(
-            sem_espacos_nas_pontas(std::string_view(linha).substr(linha.find(':') + 1)));
+        return std::string(aparado(std::string_view(linha).substr(linha.find(':') + 1)));
     }
     return "Desconhecido";
 }

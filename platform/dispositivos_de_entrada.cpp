@@ -27,12 +27,6 @@ constexpr std::uint64_t TECLAS_1_A_31 = 0xFFFFFFFEu;
 
 constexpr std::string_view ESPACOS = " \t\r\f\v";
 
-std::string_view aparado(std::string_view s) {
-    const auto inicio = s.find_first_not_of(ESPACOS);
-    if (inicio == std::string_view::npos) return {};
-    return s.substr(inicio, s.find_last_not_of(ESPACOS) - inicio + 1);
-}
-
 // The next line of `texto`, removed from it.
 std::string_view proxima_linha(std::string_view& texto) {
     const auto fim = texto.find('\n');

@@ -5,18 +5,11 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
-// A C header without its own extern "C".
-extern "C" {
-#include <pci/pci.h>
-}
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <csetjmp>
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -29,65 +22,6 @@ namespace veltrim::linux_os {
 namespace fs = std::filesystem;
 
 namespace {
-
-// libpci reports a broken id file through an error callback it declares never to return; its
-// default one ends the process. Ours jumps back to the call that let libpci run, recording the
-// message on the way. Only libpci's C frames lie between the two, so nothing is left undestroyed.
-// The callbacks take no context, so the jump belongs to the thread.
-struct Salto {
-    std::jmp_buf ponto;
-    bool armado = false;
-    char mensagem[256] = "";
-};
-
-thread_local Salto salto;
-
-void guardar_mensagem(const char* formato, std::va_list argumentos) {
-    if (salto.armado) std::vsnprintf(salto.mensagem, sizeof salto.mensagem, formato, argumentos);
-}
-
-[[noreturn]] void erro_da_libpci(char* formato, ...) {
-    // Every call into libpci that can report an error runs inside sem_sair.
-    if (!salto.armado) std::abort();
-    std::va_list argumentos;
-    va_start(argumentos, formato);
-    guardar_mensagem(formato, argumentos);
-    va_end(argumentos);
-    std::longjmp(salto.ponto, 1);
-}
-
-void aviso_da_libpci(char* formato, ...) {
-    std::va_list argumentos;
-    va_start(argumentos, formato);
-    guardar_mensagem(formato, argumentos);
-    va_end(argumentos);
-}
-
-void depuracao_da_libpci(char*, ...) {}
-
-std::string_view aparado(std::string_view texto) {
-    constexpr std::string_view brancos = " \t\r\n";
-    const auto inicio = texto.find_first_not_of(brancos);
-    if (inicio == std::string_view::npos) return {};
-    return texto.substr(inicio, texto.find_last_not_of(brancos) - inicio + 1);
-}
-
-// Runs `chamada`, and tells whether it ended normally; when libpci reported an error instead,
-// its message goes to `problema`.
-template <class Chamada>
-bool sem_sair(std::string& problema, Chamada chamada) {
-    salto.mensagem[0] = '\0';
-    salto.armado = true;
-    if (setjmp(salto.ponto) != 0) {
-        salto.armado = false;
-        problema = aparado(salto.mensagem);
-        return false;
-    }
-    chamada();
-    salto.armado = false;
-    if (salto.mensagem[0] != '\0') problema = aparado(salto.mensagem);
-    return true;
-}
 
 // A sysfs attribute as one line of readable text; empty when missing.
 std::string atributo(const fs::path& arquivo) {
@@ -153,37 +87,6 @@ bool ativa_e_externa(const ifaddrs& entrada) {
 }
 
 }  // namespace
-
-void CatalogoPci::Liberar::operator()(pci_access* acesso) const { pci_cleanup(acesso); }
-
-CatalogoPci::CatalogoPci(const fs::path& arquivo_pci_ids)
-    : arquivo_(arquivo_pci_ids.string()), acesso_(pci_alloc()) {
-    // Without pci_init these stay null, and libpci calls them without checking.
-    acesso_->error = erro_da_libpci;
-    acesso_->warning = aviso_da_libpci;
-    acesso_->debug = depuracao_da_libpci;
-    acesso_->id_lookup_mode = 0;  // no cache of names once fetched from the network
-    pci_set_name_list_path(acesso_.get(), arquivo_.data(), 0);
-    int carregou = 0;
-    if (!sem_sair(problema_, [&] { carregou = pci_load_name_list(acesso_.get()); })) return;
-    carregado_ = carregou != 0;
-    if (!carregado_) problema_ = "não foi possível abrir a lista de ids PCI " + arquivo_;
-}
-
-std::optional<std::string> CatalogoPci::nome_do_dispositivo(unsigned vendor, unsigned device) {
-    if (!carregado_) return std::nullopt;
-    char nome[256];
-    const char* achado = nullptr;
-    const auto procurar = [&] {
-        achado = pci_lookup_name(acesso_.get(), nome, sizeof nome,
-                                 PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_NUMBERS | PCI_LOOKUP_NO_HWDB,
-                                 static_cast<int>(vendor), static_cast<int>(device));
-    };
-    // libpci reads the file again when the first reading found no names at all.
-    if (!sem_sair(problema_, procurar)) carregado_ = false;
-    if (!carregado_ || !achado) return std::nullopt;
-    return utf8_valido(achado, true);
-}
 
 std::vector<std::string> interfaces_com_ip(const ifaddrs* lista) {
     std::vector<std::string> ordem;

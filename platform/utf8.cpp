@@ -73,6 +73,13 @@ std::string utf8_valido(std::string_view bytes, bool sem_controles) {
     return texto;
 }
 
+std::string_view aparado(std::string_view texto) {
+    constexpr std::string_view BRANCOS = " \t\n\r\v\f";
+    const auto inicio = texto.find_first_not_of(BRANCOS);
+    if (inicio == std::string_view::npos) return {};
+    return texto.substr(inicio, texto.find_last_not_of(BRANCOS) - inicio + 1);
+}
+
 std::string com_quebras_lf(std::string_view texto) {
     std::string saida;
     saida.reserve(texto.size());

@@ -15,6 +15,9 @@ std::size_t comprimento_utf8(std::string_view bytes);
 // U+FFFD, so nothing is dropped. With `sem_controles`, control characters are replaced too.
 std::string utf8_valido(std::string_view bytes, bool sem_controles = false);
 
+// `texto` without the ASCII white space at either end.
+std::string_view aparado(std::string_view texto);
+
 // CRLF and lone CR become LF.
 std::string com_quebras_lf(std::string_view texto);
 

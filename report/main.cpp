@@ -9,13 +9,14 @@
 #include "app/globais.h"
 #include "app/recursos.h"
 #include "app/relatorio.h"
+#include "drivers/verificacao.h"
 #include "platform/com.h"
 #include "platform/programa.h"
 
 namespace {
 
 constexpr std::string_view AJUDA =
-    "Uso: veltrim-relatorio [--help]\n"
+    "Uso: veltrim-relatorio [--drivers] [--help]\n"
     "\n"
     "Faz o mesmo diagnóstico da janela do Veltrim Diagnóstico, uma vez, e imprime\n"
     "cada cartão da página na ordem em que ela os mostra: o título numa linha, o\n"
@@ -24,30 +25,51 @@ constexpr std::string_view AJUDA =
     "O uso da CPU é medido durante meio segundo. A saída é 0 seja qual for o\n"
     "resultado dos testes.\n"
     "\n"
-    "  --help   mostra esta ajuda e sai\n";
+    "  --drivers  em vez dos cartões, verifica os drivers e imprime as linhas\n"
+    "             da janela de drivers, uma por linha, com as células separadas\n"
+    "             por \" | \"\n"
+    "  --help     mostra esta ajuda e sai\n";
 
 int sair(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }
 
+void imprimir_drivers() {
+    for (const auto& linha :
+         veltrim::verificar_drivers_de_uma_vez(veltrim::fontes_dos_drivers_do_sistema())) {
+        std::cout << linha[0] << " | " << linha[1] << " | " << linha[2] << " | " << linha[3]
+                  << '\n';
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace veltrim;
+    bool drivers = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << AJUDA;
             return sair(0);
         }
+        if (arg == "--drivers") {
+            drivers = true;
+            continue;
+        }
         std::cerr << "veltrim-relatorio: opção desconhecida: " << arg
                   << "\nUse --help para ver as opções.\n";
         return sair(2);
     }
 
-    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
     inicializar_com();
+    if (drivers) {
+        imprimir_drivers();
+        return sair(0);
+    }
+
+    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
     auto speeds = get_ram_speeds(enumerar_memoria_fisica);
     if (!speeds) {
         std::cerr << "veltrim-relatorio: não foi possível ler os módulos de memória: "

@@ -43,9 +43,14 @@ FontesDePerifericos perifericos_de_teste() {
             lista<Win32_NetworkAdapterConfiguration>({{"Wi-Fi 6E AX211"}})};
 }
 
+FontesDosDrivers drivers_de_teste() {
+    return {[] { return Lista<Win32_PnPSignedDriver>(std::vector<Win32_PnPSignedDriver>{}); },
+            [] { return BuscaDeAtualizacoes{}; }};
+}
+
 DependenciasDaPagina dependencias(
     std::function<void()> iniciar, AbrirEndereco abrir = [](const QUrl&) {}) {
-    return {perifericos_de_teste(), std::move(abrir), std::move(iniciar)};
+    return {perifericos_de_teste(), drivers_de_teste(), std::move(abrir), std::move(iniciar)};
 }
 
 // The window after a complete load with instant sleeps; the jobs are not started.
@@ -58,7 +63,8 @@ struct PaginaCarregada {
     explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
         construir_frame_loading(root);
         root.show();
-        const DependenciasDaPagina d{perifericos, [this](const QUrl& u) { abertos.push_back(u); },
+        const DependenciasDaPagina d{perifericos, drivers_de_teste(),
+                                     [this](const QUrl& u) { abertos.push_back(u); },
                                      [this] { jobs_iniciados = true; }};
         std::thread carregador([this, d] { carregar_com_loading(root, sem_espera, d); });
         carregador.join();
@@ -217,10 +223,15 @@ class TelaPrincipalTest : public QObject {
                              "🌐 Rede(s): Wi-Fi 6E AX211 | ✅ Detectado",
                          }));
 
-        // Page order: the card after the health cards, the warranty button last.
+        // Page order: the card after the health cards, then the driver button, the warranty
+        // button last.
         auto* layout = p.main_frame()->layout();
         auto conteudo = [&](int i) { return layout->itemAt(i)->widget()->findChild<QWidget*>(); };
-        QCOMPARE(conteudo(layout->count() - 2)->objectName(), QStringLiteral("frame_conect"));
+        QCOMPARE(conteudo(layout->count() - 3)->objectName(), QStringLiteral("frame_conect"));
+        auto* drivers = qobject_cast<QPushButton*>(conteudo(layout->count() - 2));
+        QVERIFY(drivers);
+        QCOMPARE(drivers->text(), QStringLiteral("🖥️ Verificar Atualização de Drivers"));
+        QCOMPARE(drivers->property("estilo").toString(), QStringLiteral("primary"));
         auto* botao = qobject_cast<QPushButton*>(conteudo(layout->count() - 1));
         QVERIFY(botao);
         QCOMPARE(botao->text(), QStringLiteral("📄 Abrir Chamado de Garantia"));
@@ -239,6 +250,7 @@ class TelaPrincipalTest : public QObject {
         PaginaCarregada p(perifericos);
         QVERIFY(p.jobs_iniciados);
         QVERIFY(p.root.findChild<QPushButton*>("botao_garantia"));
+        QVERIFY(p.root.findChild<QPushButton*>("botao_drivers"));
         QStringList textos;
         for (auto* r : p.root.findChild<QFrame*>("card_conect")->findChildren<QLabel*>())
             textos << texto_do_rotulo(r);

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "app/janela_principal.h"
+#include "app/tema.h"
+#include "drivers/janela_drivers.h"
+
+using namespace veltrim;
+
+namespace {
+
+// A gate the fake sources wait at, so a test can look at each stage of the table.
+struct Portao {
+    std::mutex trava;
+    std::condition_variable aberto;
+    bool liberado = false;
+    void esperar() {
+        std::unique_lock t(trava);
+        aberto.wait(t, [this] { return liberado; });
+    }
+    void abrir() {
+        std::lock_guard t(trava);
+        liberado = true;
+        aberto.notify_all();
+    }
+};
+
+const std::vector<Win32_PnPSignedDriver> DRIVERS{
+    {"Intel(R) Wi-Fi 6E AX211 160MHz", "Intel Corporation", "22.250.1.2"},
+    {"Realtek High Definition Audio", "Realtek", "6.0.9600.1"},
+    {"Teclado HID", "(Standard keyboards)", "10.0.22621.1"},
+};
+
+FontesDosDrivers fontes(std::shared_ptr<Portao> antes_dos_drivers,
+                        std::shared_ptr<Portao> antes_da_busca, BuscaDeAtualizacoes busca) {
+    return {[antes_dos_drivers] {
+                if (antes_dos_drivers) antes_dos_drivers->esperar();
+                return Lista<Win32_PnPSignedDriver>(DRIVERS);
+            },
+            [antes_da_busca, busca] {
+                if (antes_da_busca) antes_da_busca->esperar();
+                return busca;
+            }};
+}
+
+QList<QStringList> linhas(QTreeWidget* tree) {
+    QList<QStringList> todas;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QStringList celulas;
+        for (int c = 0; c < 4; ++c) celulas << tree->topLevelItem(i)->text(c);
+        todas << celulas;
+    }
+    return todas;
+}
+
+QStringList so(const QString& primeira) { return {primeira, "", "", ""}; }
+
+QList<QWidget*> janelas_de(JanelaPrincipal& root) { return root.findChildren<QWidget*>("janela"); }
+
+}  // namespace
+
+class JanelaDriversTest : public QObject {
+    Q_OBJECT
+
+    // Jobs are detached; a window they may still post to is never destroyed during the run.
+    JanelaPrincipal* root = nullptr;
+    std::vector<QUrl> abertos;
+
+    QTreeWidget* abrir_e_esperar_janela(const FontesDosDrivers& f) {
+        const int antes = janelas_de(*root).size();
+        verificar_drivers(*root, f, [this](const QUrl& u) { abertos.push_back(u); });
+        if (!QTest::qWaitFor([&] { return janelas_de(*root).size() == antes + 1; })) return nullptr;
+        return janelas_de(*root).last()->findChild<QTreeWidget*>("tree");
+    }
+
+  private slots:
+    void initTestCase() {
+        aplicar_tema(*qApp);
+        root = new JanelaPrincipal;
+    }
+
+    void tresEtapasEmOrdemEBotaoQueFuncionaDuranteOTrabalho() {
+        auto drivers = std::make_shared<Portao>();
+        auto busca = std::make_shared<Portao>();
+        auto* tree = abrir_e_esperar_janela(
+            fontes(drivers, busca,
+                   {{"Intel - Intel(R) Wi-Fi 6E AX211 160MHz - 23.10.0.1"}, std::nullopt}));
+        QVERIFY(tree);
+        auto* janela = tree->window();
+        QCOMPARE(janela->windowTitle(), QStringLiteral("Veltrim - 🔄 Verificação de Drivers"));
+        QCOMPARE(janela->size(), QSize(900, 700));
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Driver"));
+        QCOMPARE(tree->headerItem()->text(3), QStringLiteral("Status"));
+        QTRY_COMPARE(linhas(tree), QList<QStringList>{so("Consultando drivers e atualizações...")});
+
+        auto* baixar = janela->findChild<QPushButton*>("baixar");
+        QCOMPARE(baixar->text(), QStringLiteral("💾 Baixar Drivers"));
+        baixar->click();
+        QCOMPARE(abertos.back(), QUrl("https://www.veltrim.com.br/drivers"));
+
+        drivers->abrir();
+        QTRY_COMPARE(linhas(tree), QList<QStringList>{so("Consultando atualizações...")});
+        busca->abrir();
+        QTRY_COMPARE(linhas(tree),
+                     (QList<QStringList>{{"Intel(R) Wi-Fi 6E AX211 160MHz", "Intel Corporation",
+                                          "22.250.1.2", "🔄 Atualização disponível"}}));
+        janela->close();
+    }
+
+    void duasPressoesDuasJanelas() {
+        auto* primeira = abrir_e_esperar_janela(fontes(nullptr, nullptr, {}));
+        auto* segunda = abrir_e_esperar_janela(fontes(nullptr, nullptr, {}));
+        QVERIFY(primeira && segunda && primeira != segunda);
+        for (auto* tree : {primeira, segunda}) {
+            QTRY_COMPARE(linhas(tree),
+                         QList<QStringList>{so("Todos os drivers estão atualizados")});
+        }
+        primeira->window()->close();
+        segunda->window()->close();
+    }
+
+    void buscaQueFalhaNuncaDizQueEstaTudoAtualizado() {
+        auto* sem_titulos =
+            abrir_e_esperar_janela(fontes(nullptr, nullptr, {{}, "o serviço não respondeu"}));
+        QTRY_COMPARE(
+            linhas(sem_titulos),
+            QList<QStringList>{so("Erro ao consultar atualizações: o serviço não respondeu")});
+        auto* com_titulos = abrir_e_esperar_janela(
+            fontes(nullptr, nullptr,
+                   {{"Realtek - Realtek High Definition Audio - 6.0.9700"}, "tempo esgotado"}));
+        QTRY_COMPARE(linhas(com_titulos),
+                     (QList<QStringList>{so("Erro ao consultar atualizações: tempo esgotado"),
+                                         {"Realtek High Definition Audio", "Realtek", "6.0.9600.1",
+                                          "🔄 Atualização disponível"}}));
+        sem_titulos->window()->close();
+        com_titulos->window()->close();
+    }
+
+    void enumeracaoQueFalhaEncerraComLinhaDeErro() {
+        FontesDosDrivers f{[] { return Lista<Win32_PnPSignedDriver>(Failure{"acesso negado"}); },
+                           [] { return BuscaDeAtualizacoes{}; }};
+        auto* tree = abrir_e_esperar_janela(f);
+        QTRY_COMPARE(linhas(tree),
+                     QList<QStringList>{so("Erro ao consultar drivers: acesso negado")});
+        tree->window()->close();
+    }
+
+    void janelaFechadaNoMeioDoTrabalhoNaoEhMaisTocada() {
+        auto busca = std::make_shared<Portao>();
+        QPointer<QTreeWidget> tree =
+            abrir_e_esperar_janela(fontes(nullptr, busca, {{"x"}, std::nullopt}));
+        QTRY_COMPARE(linhas(tree), QList<QStringList>{so("Consultando atualizações...")});
+        tree->window()->close();
+        QTRY_VERIFY(tree.isNull());
+        busca->abrir();
+        QTest::qWait(100);
+        QVERIFY(tree.isNull());
+    }
+};
+
+QTEST_MAIN(JanelaDriversTest)
+#include "janela_drivers_test.moc"

@@ -40,75 +40,52 @@ fi
 cmake --build "$build" >"$tmp/build.log" 2>&1 || falhar "build failed" "$tmp/build.log"
 bin=$build/bin
 
+# Runs one benchmark binary and prints the median of FIELD (cpu_time or real_time) of each named
+# run, in milliseconds, space-separated. Repetitions of the runs are interleaved at random, so a
+# slow spell of the machine does not fall on one side of a ratio only.
+medianas() {  # BINARY FIELD RUN...
+    local binario=$1 campo=$2
+    shift 2
+    "$bin/$binario" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true --benchmark_out="$tmp/$binario.json" \
+        --benchmark_out_format=json >"$tmp/$binario.log" 2>&1 || falhar "$binario failed" "$tmp/$binario.log"
+    python3 - "$tmp/$binario.json" "$campo" "$@" <<'EOF'
+import json, sys
+
+ESCALA = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+arquivo, campo, nomes = sys.argv[1], sys.argv[2], sys.argv[3:]
+medianas = {}
+for b in json.load(open(arquivo))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        medianas[b["run_name"].removesuffix("/real_time")] = b[campo] * ESCALA[b["time_unit"]]
+print(" ".join(f"{medianas[n]:.6f}" for n in nomes))
+EOF
+}
+
 # --- a. usage sample vs. the bare reads, before any window runs so nothing competes for the CPU.
-"$bin/veltrim_uso_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$tmp/bench.json" --benchmark_out_format=json >"$tmp/bench.log" 2>&1 ||
-    falhar "benchmark failed" "$tmp/bench.log"
-# Captured first so a parsing failure stops the script under set -e.
-medianas=$(python3 - "$tmp/bench.json" <<'EOF'
-import json, sys
+# Each result is captured first so a parsing failure stops the script under set -e.
+r=$(medianas veltrim_uso_bench cpu_time BM_linha_de_base BM_amostra_de_uso)
+read -r base_ms amostra_ms <<<"$r"
 
-ESCALA = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-medianas = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        medianas[b["run_name"]] = b["cpu_time"] * ESCALA[b["time_unit"]]
-print(f'{medianas["BM_linha_de_base"]:.0f} {medianas["BM_amostra_de_uso"]:.0f}')
-EOF
-)
-read -r base_ns amostra_ns <<<"$medianas"
+# --- the disk check over 50 fake disks vs. only starting the same 51 processes (wall time).
+r=$(medianas veltrim_disco_bench real_time BM_so_os_51_processos BM_diagnostico_de_50_discos)
+read -r processos_ms disco_ms <<<"$r"
 
-# --- a'. the disk check over 50 fake disks vs. only starting the same 51 processes (wall time).
-"$bin/veltrim_disco_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$tmp/disco.json" --benchmark_out_format=json >"$tmp/disco.log" 2>&1 ||
-    falhar "disk benchmark failed" "$tmp/disco.log"
-medianas=$(python3 - "$tmp/disco.json" <<'EOF'
-import json, sys
+# --- the hardware error check over 1,000,000 clean kernel records vs. grep on the same file, and
+# its time over a journal of as many kernel messages.
+r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg BM_verificacao_no_kmsg BM_verificacao_no_journal)
+read -r grep_ms kmsg_ms journal_ms <<<"$r"
 
-ESCALA = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-medianas = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        medianas[b["run_name"].split("/")[0]] = b["real_time"] * ESCALA[b["time_unit"]]
-print(f'{medianas["BM_so_os_51_processos"]:.2f} {medianas["BM_diagnostico_de_50_discos"]:.2f}')
-EOF
-)
-read -r processos_ms disco_ms <<<"$medianas"
-
-# --- a''. the hardware error check over 1,000,000 clean kernel records vs. grep on the same file;
-# and its time over a journal of as many kernel messages.
-"$bin/veltrim_erros_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$tmp/erros.json" --benchmark_out_format=json >"$tmp/erros.log" 2>&1 ||
-    falhar "hardware error benchmark failed" "$tmp/erros.log"
-medianas=$(python3 - "$tmp/erros.json" <<'EOF'
-import json, sys
-
-ESCALA = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-medianas = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        medianas[b["run_name"].split("/")[0]] = b["real_time"] * ESCALA[b["time_unit"]]
-print(" ".join(f'{medianas[n]:.2f}' for n in ("BM_grep_no_kmsg", "BM_verificacao_no_kmsg", "BM_verificacao_no_journal")))
-EOF
-)
-read -r grep_ms kmsg_ms journal_ms <<<"$medianas"
-
-# --- a'''. driver classification and matching vs. only lower-casing the same texts.
-"$bin/veltrim_drivers_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_out="$tmp/drivers.json" --benchmark_out_format=json >"$tmp/drivers.log" 2>&1 ||
-    falhar "driver benchmark failed" "$tmp/drivers.log"
-razoes_drivers=$(python3 - "$tmp/drivers.json" <<'EOF'
-import json, sys
-
-medianas = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median":
-        nome, n, m = b["run_name"].split("/")[:3]
-        medianas[(nome, f"{n} x {m}")] = b["cpu_time"]
-for tamanho in ("500 x 50", "1000 x 100", "10000 x 1000"):
-    print(f'{tamanho}:{medianas[("BM_classificar_e_casar", tamanho)] / medianas[("BM_so_minusculas", tamanho)]:.2f}')
-EOF
-)
+# --- driver classification and matching vs. only lower-casing the same texts.
+tamanhos=(500/50 1000/100 10000/1000)
+nomes=()
+for t in "${tamanhos[@]}"; do nomes+=("BM_so_minusculas/$t" "BM_classificar_e_casar/$t"); done
+r=$(medianas veltrim_drivers_bench cpu_time "${nomes[@]}")
+read -r -a drivers_ms <<<"$r"
+for i in "${!tamanhos[@]}"; do
+    awk -v t="${tamanhos[$i]/\// x }" -v base="${drivers_ms[2 * i]}" -v caso="${drivers_ms[2 * i + 1]}" \
+        'BEGIN { printf "%-44s %13.2fx\n", "drivers " t " / lower-casing only", caso / base }'
+done >"$tmp/drivers.txt"
 
 # --- Virtual display for the two windows.
 [[ -e /tmp/.X${tela#:}-lock ]] && falhar "display $tela is already in use; set VELTRIM_TELA"
@@ -153,17 +130,13 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 t1=$(ticks "$veltrim")
 w1=$(date +%s.%N)
 
-while IFS=: read -r tamanho razao; do
-    printf "%-44s %13.2fx\n" "drivers $tamanho / lower-casing only" "$razao"
-done <<<"$razoes_drivers" >"$tmp/drivers.txt"
-
-awk -v b="$base_ns" -v a="$amostra_ns" -v pm="$processos_ms" -v dm="$disco_ms" \
+awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" \
     -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
     cpu = (t1 - t0) / hz; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
-    printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b / 1000
-    printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a / 1000
+    printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b * 1000
+    printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a * 1000
     printf "%-44s %13.2fx\n", "sample / baseline", a / b
     printf "%-44s %11.1f ms\n", "BM_so_os_51_processos, median wall", pm
     printf "%-44s %11.1f ms\n", "BM_diagnostico_de_50_discos, median wall", dm

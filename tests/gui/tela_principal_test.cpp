@@ -351,8 +351,9 @@ class TelaPrincipalTest : public QObject {
                      QStringLiteral("Uso da CPU: 5.0%"));
         QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu_health)),
                      QStringLiteral("CPU saudável"));
-        QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_ram_health)),
-                 QStringLiteral("RAM saudável"));
+        // Each check posts from its own thread, so each card is waited for on its own.
+        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_ram_health)),
+                     QStringLiteral("RAM saudável"));
         QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_disco_health)), QString());
         // The window still answers and closes.
         root->resize(900, 700);

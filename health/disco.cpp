@@ -14,8 +14,6 @@ namespace veltrim {
 
 namespace {
 
-constexpr std::string_view ESPACOS = " \t\n\r\v\f";
-
 // Failures that end the whole check, carrying the description shown after its prefix.
 struct FalhaGeral {
     std::string descricao;
@@ -35,21 +33,10 @@ std::vector<std::string> separar(std::string_view s, char separador) {
 std::string juntar(const std::vector<std::string>& partes, std::string_view separador) {
     std::string texto;
     for (const auto& p : partes) {
-        if (!texto.empty() || &p != &partes.front()) texto += separador;
+        if (&p != &partes.front()) texto += separador;
         texto += p;
     }
     return texto;
-}
-
-std::vector<std::string> campos(std::string_view linha) {
-    std::vector<std::string> partes;
-    std::size_t pos = 0;
-    while ((pos = linha.find_first_not_of(ESPACOS, pos)) != std::string_view::npos) {
-        const auto fim = linha.find_first_of(ESPACOS, pos);
-        partes.emplace_back(linha.substr(pos, fim == std::string_view::npos ? fim : fim - pos));
-        pos = fim;
-    }
-    return partes;
 }
 
 ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
@@ -80,10 +67,10 @@ std::map<std::string, std::string> mapa_de_drives(
 }
 
 // The field after the first "-d", wherever it stands on the line.
-std::optional<std::string> tipo_da_linha(const std::vector<std::string>& partes) {
+std::optional<std::string> tipo_da_linha(const std::vector<std::string_view>& partes) {
     for (std::size_t i = 0; i < partes.size(); ++i) {
         if (partes[i] != "-d") continue;
-        if (i + 1 < partes.size()) return partes[i + 1];
+        if (i + 1 < partes.size()) return std::string(partes[i + 1]);
         return std::nullopt;
     }
     return std::nullopt;
@@ -117,7 +104,7 @@ std::string entrada_do_disco(const std::string& smartctl,
     const auto partes = campos(linha);
     if (partes.empty())
         throw FalhaGeral{"a linha " + std::to_string(i) + " da lista de discos está vazia"};
-    const std::string& device = partes[0];
+    const std::string device(partes[0]);
     const auto tipo = tipo_da_linha(partes);
     const auto achado = drives.find(device);
     const std::string letra =

@@ -18,6 +18,9 @@ struct Leitura {
 
 Leitura ler_arquivo(const std::filesystem::path& caminho);
 
+// The system's own message for an errno value, in the user's language.
+std::string mensagem_do_sistema(int erro);
+
 // "<what failed> <path>: <system message>"
 Failure falha_de_leitura(const std::filesystem::path& caminho, std::error_code erro);
 

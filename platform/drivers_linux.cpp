@@ -218,8 +218,7 @@ Lista<Win32_PnPSignedDriver> enumerar_drivers_assinados() {
     utsname sistema{};
     if (::uname(&sistema) != 0) {
         const int erro = errno;
-        return Failure{"não foi possível saber a versão do kernel: " +
-                       std::generic_category().message(erro)};
+        return Failure{"não foi possível saber a versão do kernel: " + mensagem_do_sistema(erro)};
     }
     return linux_os::ler_drivers_assinados("/", "/usr/share/misc/pci.ids", sistema.release);
 }

@@ -8,17 +8,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <system_error>
 
+#include "platform/arquivos.h"
 #include "platform/registros_do_kernel.h"
 
 namespace veltrim::linux_os {
 
 namespace {
-
-std::string mensagem_do_sistema(int erro) {
-    return std::error_code(erro, std::generic_category()).message();
-}
 
 using Journal = std::unique_ptr<sd_journal, decltype(&sd_journal_close)>;
 

@@ -123,7 +123,7 @@ Result<UsoDeEspaco> MetricasLinux::disco(const std::string& caminho) {
     struct statvfs s {};
     if (::statvfs(caminho.c_str(), &s) != 0) {
         return Failure{"não foi possível consultar o disco de " + caminho + ": " +
-                       std::error_code(errno, std::generic_category()).message()};
+                       mensagem_do_sistema(errno)};
     }
     return uso_de_disco({s.f_blocks, s.f_bfree, s.f_bavail, s.f_frsize});
 }

@@ -4,23 +4,11 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/utf8.h"
+
 namespace veltrim {
 
 namespace {
-
-std::vector<std::string_view> campos(std::string_view linha) {
-    std::vector<std::string_view> partes;
-    std::size_t pos = 0;
-    while (pos < linha.size()) {
-        auto inicio = linha.find_first_not_of(' ', pos);
-        if (inicio == std::string_view::npos) break;
-        auto fim = linha.find(' ', inicio);
-        if (fim == std::string_view::npos) fim = linha.size();
-        partes.push_back(linha.substr(inicio, fim - inicio));
-        pos = fim;
-    }
-    return partes;
-}
 
 bool eh_octal(char c) { return c >= '0' && c <= '7'; }
 

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
+#include "platform/arquivos.h"
 #include "platform/processos.h"
 #include "platform/utf8.h"
 
@@ -15,10 +15,6 @@ extern char** environ;
 namespace veltrim {
 
 namespace {
-
-std::string mensagem_do_sistema(int erro) {
-    return std::error_code(erro, std::generic_category()).message();
-}
 
 Failure nao_iniciado(const std::string& programa, int erro) {
     return {"não foi possível iniciar " + programa + ": " + mensagem_do_sistema(erro)};

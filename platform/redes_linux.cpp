@@ -126,7 +126,7 @@ Lista<Win32_NetworkAdapterConfiguration> ler_adaptadores_com_ip_do_sistema() {
     if (::getifaddrs(&lista) != 0) {
         const int erro = errno;
         return Failure{"não foi possível listar as interfaces de rede: " +
-                       std::generic_category().message(erro)};
+                       mensagem_do_sistema(erro)};
     }
     std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> dona(lista, &::freeifaddrs);
     return ler_adaptadores_com_ip("/", lista, "/usr/share/misc/pci.ids");

@@ -10,6 +10,7 @@ namespace veltrim {
 namespace {
 
 constexpr std::string_view SUBSTITUTO = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view BRANCOS = " \t\n\r\v\f";
 
 // A lead byte range, the length of the sequences it starts and the range allowed for the
 // second byte; the ranges leave out overlong forms, surrogates and code points past U+10FFFF.
@@ -74,10 +75,20 @@ std::string utf8_valido(std::string_view bytes, bool sem_controles) {
 }
 
 std::string_view aparado(std::string_view texto) {
-    constexpr std::string_view BRANCOS = " \t\n\r\v\f";
     const auto inicio = texto.find_first_not_of(BRANCOS);
     if (inicio == std::string_view::npos) return {};
     return texto.substr(inicio, texto.find_last_not_of(BRANCOS) - inicio + 1);
+}
+
+std::vector<std::string_view> campos(std::string_view linha) {
+    std::vector<std::string_view> partes;
+    std::size_t pos = 0;
+    while ((pos = linha.find_first_not_of(BRANCOS, pos)) != std::string_view::npos) {
+        const auto fim = std::min(linha.find_first_of(BRANCOS, pos), linha.size());
+        partes.push_back(linha.substr(pos, fim - pos));
+        pos = fim;
+    }
+    return partes;
 }
 
 std::string com_quebras_lf(std::string_view texto) {

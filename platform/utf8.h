@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrim {
 
@@ -17,6 +18,9 @@ std::string utf8_valido(std::string_view bytes, bool sem_controles = false);
 
 // `texto` without the ASCII white space at either end.
 std::string_view aparado(std::string_view texto);
+
+// The fields of `linha` between runs of ASCII white space.
+std::vector<std::string_view> campos(std::string_view linha);
 
 // CRLF and lone CR become LF.
 std::string com_quebras_lf(std::string_view texto);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "enumeracoes_falsas.h"
+
 namespace veltrim {
 namespace {
 
@@ -16,16 +18,6 @@ TEST(ResumirLista, NenhumAteTresEContagemDosQueSobram) {
     };
     for (const auto& [itens, esperado] : casos) EXPECT_EQ(resumir_lista(itens), esperado);
     EXPECT_EQ(resumir_lista({"A", "B"}, 1), "A +1 outros");
-}
-
-template <class Registro>
-Enumeracao<Registro> lista(std::vector<Registro> registros) {
-    return [registros] { return Lista<Registro>(registros); };
-}
-
-template <class Registro>
-Enumeracao<Registro> falha(const char* descricao) {
-    return [descricao] { return Lista<Registro>(Failure{descricao}); };
 }
 
 std::function<Result<std::vector<DispositivoDeAudio>>()> audio(std::vector<DispositivoDeAudio> d) {

@@ -19,17 +19,13 @@
 #include "app/tarefas.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
+#include "tests/enumeracoes_falsas.h"
 
 using namespace veltrim;
 
 namespace {
 
 void sem_espera(std::chrono::milliseconds) {}
-
-template <class Registro>
-Enumeracao<Registro> lista(std::vector<Registro> registros) {
-    return [registros] { return Lista<Registro>(registros); };
-}
 
 // A fixed machine: one monitor, a headset, a touchpad, a keyboard and Wi-Fi.
 FontesDePerifericos perifericos_de_teste() {

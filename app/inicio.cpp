@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "app/recursos.h"
 #include "app/tarefas.h"
 #include "app/tema.h"
-#include "app/texto_emoji.h"
 #include "platform/com.h"
 #include "platform/programa.h"
 
@@ -26,8 +24,6 @@ int falha_de_inicio(const QString& mensagem) {
     QMessageBox::critical(nullptr, QStringLiteral("Veltrim - Diagnóstico do Sistema"), mensagem);
     return 1;
 }
-
-void dormir_de_verdade(std::chrono::milliseconds tempo) { std::this_thread::sleep_for(tempo); }
 
 }  // namespace
 
@@ -62,7 +58,7 @@ int executar(QApplication& app) {
         const DependenciasDaPagina dependencias{
             fontes_do_sistema(), fontes_dos_drivers_do_sistema(), abrir_no_navegador,
             [root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(*root)); }};
-        carregar_com_loading(*root, dormir_de_verdade, dependencias);
+        carregar_com_loading(*root, servicos.dormir, dependencias);
     }).detach();
     return app.exec();
 }

@@ -29,7 +29,10 @@ def main():
     for janela in encontradas:
         janela.send_event(event.ClientMessage(window=janela, client_type=protocolos,
                                               data=(32, [fechar, X.CurrentTime, 0, 0, 0])))
-    tela.flush()
+    # A round trip, not just a flush: a client that closes its connection right after writing
+    # can have the server drop requests it had not read yet.
+    tela.sync()
+    tela.close()
     sys.exit(0 if encontradas else 1)
 
 

@@ -16,8 +16,12 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
     auto ram = std::async(std::launch::async, servicos.saude_da_ram);
     auto cpu = std::async(std::launch::async, servicos.saude_da_cpu);
     // The peripheral queries run while the checks do; the processor interval starts after them.
+    // One line per label on the page.
     std::string linhas;
-    for (const auto& l : linhas_de_conectividade(perifericos)) linhas += l + '\n';
+    for (const auto& l : linhas_de_conectividade(perifericos)) {
+        if (!linhas.empty()) linhas += '\n';
+        linhas += l;
+    }
     servicos.metricas->carga_do_processador();
     servicos.dormir(intervalo);
     // A failed sample leaves the usage cards as empty as the window's would be.

@@ -9,6 +9,7 @@
 #include "app/globais.h"
 #include "app/recursos.h"
 #include "app/relatorio.h"
+#include "app/relatorio_json.h"
 #include "drivers/verificacao.h"
 #include "platform/com.h"
 #include "platform/programa.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::string_view AJUDA =
-    "Uso: veltrim-relatorio [--drivers] [--help]\n"
+    "Uso: veltrim-relatorio [--drivers] [--json] [--help]\n"
     "\n"
     "Faz o mesmo diagnóstico da janela do Veltrim Diagnóstico, uma vez, e imprime\n"
     "cada cartão da página na ordem em que ela os mostra: o título numa linha, o\n"
@@ -28,6 +29,10 @@ constexpr std::string_view AJUDA =
     "  --drivers  em vez dos cartões, verifica os drivers e imprime as linhas\n"
     "             da janela de drivers, uma por linha, com as células separadas\n"
     "             por \" | \"\n"
+    "  --json     imprime um objeto JSON: \"versao\" (do programa), \"momento\"\n"
+    "             (do diagnóstico, ISO 8601 em UTC) e \"cartoes\", cada um com\n"
+    "             \"titulo\" e \"texto\"; com --drivers, \"drivers\", cada linha\n"
+    "             uma lista de quatro células\n"
     "  --help     mostra esta ajuda e sai\n";
 
 int sair(int status) {
@@ -35,9 +40,15 @@ int sair(int status) {
     std::_Exit(status);
 }
 
-void imprimir_drivers() {
-    for (const auto& linha :
-         veltrim::verificar_drivers_de_uma_vez(veltrim::fontes_dos_drivers_do_sistema())) {
+void imprimir_drivers(bool em_json) {
+    const auto momento = std::chrono::system_clock::now();
+    const auto linhas =
+        veltrim::verificar_drivers_de_uma_vez(veltrim::fontes_dos_drivers_do_sistema());
+    if (em_json) {
+        std::cout << veltrim::drivers_em_json(VELTRIM_VERSAO, momento, linhas);
+        return;
+    }
+    for (const auto& linha : linhas) {
         std::cout << linha[0] << " | " << linha[1] << " | " << linha[2] << " | " << linha[3]
                   << '\n';
     }
@@ -48,6 +59,7 @@ void imprimir_drivers() {
 int main(int argc, char** argv) {
     using namespace veltrim;
     bool drivers = false;
+    bool em_json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -58,6 +70,10 @@ int main(int argc, char** argv) {
             drivers = true;
             continue;
         }
+        if (arg == "--json") {
+            em_json = true;
+            continue;
+        }
         std::cerr << "veltrim-relatorio: opção desconhecida: " << arg
                   << "\nUse --help para ver as opções.\n";
         return sair(2);
@@ -65,7 +81,7 @@ int main(int argc, char** argv) {
 
     inicializar_com();
     if (drivers) {
-        imprimir_drivers();
+        imprimir_drivers(em_json);
         return sair(0);
     }
 
@@ -78,8 +94,11 @@ int main(int argc, char** argv) {
     }
     RAM_SPEEDS = std::move(speeds.valor());
 
+    const auto momento = std::chrono::system_clock::now();
     auto metricas = criar_metricas();
-    std::cout << formatar_relatorio(diagnosticar(
-        servicos_do_sistema(*metricas), fontes_do_sistema(), std::chrono::milliseconds(500)));
+    const auto cartoes = diagnosticar(servicos_do_sistema(*metricas), fontes_do_sistema(),
+                                      std::chrono::milliseconds(500));
+    std::cout << (em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
+                          : formatar_relatorio(cartoes));
     return sair(0);
 }

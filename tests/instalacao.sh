@@ -16,4 +16,12 @@ saida=$("$prefixo/usr local/bin/veltrim-relatorio" 2>"$prefixo/erros")
 [[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }
 # The sound and hardware libraries under the report must not chatter on standard error.
 [[ ! -s $prefixo/erros ]] || { echo "saída de erro inesperada:"; cat "$prefixo/erros"; exit 1; }
+# The JSON report carries the same cards, in the same order.
+"$prefixo/usr local/bin/veltrim-relatorio" --json | python3 -c '
+import json, sys
+r = json.load(sys.stdin)
+titulos = [c["titulo"] for c in r["cartoes"]]
+assert titulos[:3] == ["CPU", "RAM", "Disco"] and titulos[-1] == "Conectividade e Periféricos", titulos
+assert r["versao"] and r["momento"].endswith("Z"), r
+' || { echo "relatório JSON inesperado"; exit 1; }
 echo ok

@@ -73,7 +73,7 @@ TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
              "📺 Monitores: ❌ Nenhum | ❌ Nenhum\n✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum\n"
              "✅ Microfone: ❌ Nenhum | ❌ Nenhum\n🖱️ Mouse(s): Touchpad | ✅ Detectado\n"
              "⌨️ Teclado(s): ❌ Falha na consulta: sem acesso\n🌐 Rede(s): ❌ Nenhum | ❌ "
-             "Nenhum\n"},
+             "Nenhum"},
         }));
 }
 

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/relatorio_json.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace veltrim {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono;
+
+const auto MOMENTO = sys_days{2026y / 12 / 21} + 9h + 5min + 7s + 900ms;
+
+TEST(RelatorioJson, MomentoEmIso8601UtcAoSegundo) {
+    EXPECT_EQ(momento_iso8601(MOMENTO), "2026-12-21T09:05:07Z");
+    EXPECT_EQ(momento_iso8601(sys_days{2024y / 2 / 29}), "2024-02-29T00:00:00Z");
+}
+
+TEST(RelatorioJson, CartoesNaOrdemComTituloETextoIntactos) {
+    const std::vector<CartaoPreenchido> cartoes{
+        {"CPU", "Uso da CPU: 12.5%"},
+        {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK \"0\": 3200 MHz\n"},
+        {"Saúde do Disco", ""},
+        {"Conectividade e Periféricos",
+         "📺 Monitores: ❌ Nenhum | ❌ Nenhum\n⌨️ Teclado(s): x"}};
+    const auto lido = json::parse(cartoes_em_json("0.1.0", MOMENTO, cartoes));
+    EXPECT_EQ(lido["versao"], "0.1.0");
+    EXPECT_EQ(lido["momento"], "2026-12-21T09:05:07Z");
+    ASSERT_EQ(lido["cartoes"].size(), cartoes.size());
+    for (std::size_t i = 0; i < cartoes.size(); ++i) {
+        EXPECT_EQ(lido["cartoes"][i]["titulo"], cartoes[i].titulo);
+        EXPECT_EQ(lido["cartoes"][i]["texto"], cartoes[i].texto);
+    }
+    EXPECT_FALSE(lido.contains("drivers"));
+}
+
+TEST(RelatorioJson, DriversComoListasDeQuatroCelulas) {
+    const std::vector<LinhaDaTabela> linhas{
+        {"Dispositivo", "Fabricante", "Versão", "Status"},
+        {"Intel(R) Wi-Fi 6 AX201", "Intel", "22.0.1", "⚠️ Atualização disponível"}};
+    const auto lido = json::parse(drivers_em_json("0.1.0", MOMENTO, linhas));
+    ASSERT_EQ(lido["drivers"].size(), 2u);
+    EXPECT_EQ(lido["drivers"][1], json(linhas[1]));
+    EXPECT_FALSE(lido.contains("cartoes"));
+}
+
+TEST(RelatorioJson, ByteInvalidoNumTextoNaoDerrubaORelatorio) {
+    const auto texto = cartoes_em_json("0.1.0", MOMENTO, {{"Conectividade", "Monitor \xff\xfe"}});
+    EXPECT_EQ(json::parse(texto)["cartoes"][0]["texto"], "Monitor \xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace veltrim

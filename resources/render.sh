@@ -4,6 +4,10 @@
 # Gera as imagens do logotipo Veltrim a partir dos SVGs desta pasta:
 #   logo.png  - logotipo largo (360 px de largura, fundo transparente)
 #   logo.ico  - ícone multi-tamanho (16, 24, 32, 48, 64, 128, 256)
+#   icones/N.png - o ícone do menu de aplicativos, N×N px (16, 22, 24, 32, 48, 64, 128, 256)
+#
+# As imagens geradas vão para o repositório: assim a compilação, inclusive a do Windows, não
+# precisa de um renderizador de SVG, e o pacote sai igual seja qual for o da máquina.
 #
 # Requer: librsvg2-bin (rsvg-convert) e icoutils (icotool).
 # Pode ser chamado de qualquer diretório; as saídas ficam ao lado do script.
@@ -44,9 +48,16 @@ render_png logo-icone.svg 256 "$tmpdir/icone-256.png"
 ico_args+=(--raw="$tmpdir/icone-256.png")
 icotool --create --output="$tmpdir/logo.ico" "${ico_args[@]}"
 
+# Ícones do menu de aplicativos (tema hicolor).
+for size in 16 22 24 32 48 64 128 256; do
+    render_png logo-icone.svg "$size" "$tmpdir/icones/$size.png"
+done
+
 # Só substitui as saídas depois de tudo gerado com sucesso.
 mv -f -- "$tmpdir/logo.png" logo.png
 mv -f -- "$tmpdir/logo.ico" logo.ico
-chmod 644 logo.png logo.ico
+mkdir -p icones
+mv -f -- "$tmpdir"/icones/*.png icones/
+chmod 644 logo.png logo.ico icones/*.png
 
-echo "render.sh: gerados logo.png e logo.ico em $(pwd)"
+echo "render.sh: gerados logo.png, logo.ico e icones/ em $(pwd)"

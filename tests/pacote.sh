@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the Debian package from the build tree and checks it as a user's machine would take it:
+# its control fields, every library of both programs found on this system and owned by a package
+# that it depends on, and, unpacked into a throwaway root, the menu entry's program and icon, the
+# report printing every card, and the window starting from the menu entry with its icon.
+# Usage: pacote.sh BUILD_DIR
+set -euo pipefail
+construcao=$(cd "$1" && pwd)
+temp=$(mktemp -d)
+xvfb=
+programa=
+encerrar() {
+    [[ -n $programa ]] && kill "$programa" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
+    rm -rf "$temp"
+}
+trap encerrar EXIT
+falhas=0
+falha() { echo "FALHA: $*"; falhas=$((falhas + 1)); }
+
+cpack --config "$construcao/CPackConfig.cmake" -B "$temp/deb" >"$temp/cpack.log" 2>&1 ||
+    { cat "$temp/cpack.log"; exit 1; }
+pacotes=("$temp"/deb/veltrim_*_amd64.deb)
+[[ ${#pacotes[@]} -eq 1 && -f ${pacotes[0]} ]] || { echo "FALHA: nenhum .deb"; exit 1; }
+deb=${pacotes[0]}
+echo "pacote: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+
+campo() { dpkg-deb -f "$deb" "$1"; }
+depende=$(campo Depends)
+echo "Depends: $depende"
+echo "Recommends: $(campo Recommends)"
+[[ $(campo Package) == veltrim ]] || falha "Package: $(campo Package)"
+[[ $(campo Architecture) == amd64 ]] || falha "Architecture: $(campo Architecture)"
+[[ $(campo Recommends) == fwupd ]] || falha "Recommends: $(campo Recommends)"
+# Package names in Depends, alternatives included, without their versions.
+nomes=" $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g; s/ +/ /g' <<<"$depende") "
+for nome in smartmontools fonts-noto-color-emoji libportaudio2 libqt6widgets6 libudev1 libsystemd0 \
+    libpci3; do
+    [[ $nomes == *" $nome "* ]] || falha "Depends sem $nome"
+done
+
+raiz=$temp/raiz
+dpkg -x "$deb" "$raiz"
+
+# The owner of a library file; ldd may name it under /lib or /usr/lib, and dpkg knows one of them.
+dono() {
+    local real
+    real=$(readlink -f "$1")
+    for caminho in "$1" "${1#/usr}" "/usr$1" "$real" "${real#/usr}" "/usr$real"; do
+        dpkg-query -S "$caminho" 2>/dev/null | head -n 1 | cut -d: -f1 && return
+    done
+    return 0
+}
+for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio; do
+    [[ -x $binario ]] || { falha "falta $binario"; continue; }
+    bibliotecas=$(ldd "$binario")
+    if grep -q 'not found' <<<"$bibliotecas"; then
+        falha "$(basename "$binario"): bibliotecas não encontradas:"$'\n'"$(grep 'not found' <<<"$bibliotecas")"
+    fi
+    while read -r soname; do
+        caminho=$(awk -v s="$soname" '$1 == s && $2 == "=>" { print $3 }' <<<"$bibliotecas")
+        pacote=
+        [[ -n $caminho ]] && pacote=$(dono "$caminho")
+        [[ -n $pacote && $nomes == *" $pacote "* ]] ||
+            falha "$(basename "$binario"): $soname (${pacote:-sem pacote}) não está em Depends"
+    done < <(readelf -d "$binario" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
+done
+
+entrada=$raiz/usr/share/applications/br.com.veltrim.diagnostico.desktop
+valor() { sed -n "s/^$1=//p" "$entrada"; }
+executavel=$raiz/usr/bin/$(valor Exec | cut -d' ' -f1)
+[[ -x $executavel ]] || falha "Exec não está na raiz: $(valor Exec)"
+icones=("$raiz"/usr/share/icons/hicolor/*/apps/"$(valor Icon)".{png,svg})
+existentes=0
+for icone in "${icones[@]}"; do [[ -f $icone ]] && existentes=$((existentes + 1)); done
+[[ $existentes -eq 9 ]] || falha "Icon=$(valor Icon): $existentes arquivos no tema hicolor, não 9"
+
+# The report of the unpacked package, from an unrelated folder: one title line opens each card.
+if relatorio=$(cd / && "$raiz/usr/bin/veltrim-relatorio"); then
+    titulos=$(awk 'BEGIN { RS = "" } { split($0, l, "\n"); print l[1] }' <<<"$relatorio")
+    esperados=$'CPU\nRAM\nDisco\nSaúde do Disco\nSaúde da RAM\nSaúde da CPU\nConectividade e Periféricos'
+    [[ $titulos == "$esperados" ]] || falha "cartões do relatório:"$'\n'"$titulos"
+else
+    falha "veltrim-relatorio saiu com $?"
+fi
+
+# The window, started as the menu starts it, must be the entry's (StartupWMClass) and carry the
+# package's icon.
+exec 3>"$temp/tela"
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $temp/tela ]] && break; sleep 0.1; done
+exec 3>&-
+mkdir -m 700 "$temp/xdg"
+tela=$(cat "$temp/tela")
+export DISPLAY=:$tela QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$temp/xdg
+(cd / && exec "$executavel") >"$temp/saida" 2>"$temp/erros" &
+programa=$!
+classe=$(valor StartupWMClass)
+janela=
+for _ in $(seq 100); do
+    janela=$(xwininfo -root -tree | awk -v c="(\"$classe\" \"$classe\")" 'index($0, c) && / 1000x800/ { print $1; exit }')
+    [[ -n $janela ]] && break
+    sleep 0.1
+done
+if [[ -z $janela ]]; then
+    falha "nenhuma janela 1000x800 de classe $classe:"$'\n'"$(xwininfo -root -tree | grep -i veltrim)"
+elif ! xprop -id "$janela" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+    falha "a janela não tem ícone"
+fi
+kill -0 "$programa" 2>/dev/null || falha "o programa terminou sozinho"
+[[ ! -s $temp/erros ]] || falha "saída de erro do programa:"$'\n'"$(cat "$temp/erros")"
+
+[[ $falhas -eq 0 ]] && echo ok
+exit $((falhas > 0))

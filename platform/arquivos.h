@@ -18,7 +18,8 @@ struct Leitura {
 
 Leitura ler_arquivo(const std::filesystem::path& caminho);
 
-// The system's own message for an errno value, in the user's language.
+// The system's own message for one of its error numbers (errno on Linux, GetLastError's codes
+// on Windows), in the user's language.
 std::string mensagem_do_sistema(int erro);
 
 // "<what failed> <path>: <system message>"

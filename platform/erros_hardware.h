@@ -15,10 +15,11 @@ enum class ErroDeHardware { processador, memoria };
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo);
 
 // On Windows the question is these PowerShell pipelines over the System event log, run as
-// `powershell -Command <pipeline>`: any output means an error was found.
+// `powershell -Command <pipeline>`: any output means an error was found. The level is compared by
+// number (2 is "Error"): its display name is translated, "Erro" on a Portuguese system.
 inline constexpr std::string_view PIPELINE_ERROS_DE_CPU =
-    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.LevelDisplayName -eq "Error"} | Select-Object -First 1)";
+    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.Level -eq 2} | Select-Object -First 1)";
 inline constexpr std::string_view PIPELINE_ERROS_DE_MEMORIA =
-    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.LevelDisplayName -eq "Error" -and $_.Message -match "memory"} | Select-Object -First 1)";
+    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.Level -eq 2 -and $_.Message -match "memory"} | Select-Object -First 1)";
 
 }  // namespace veltrim

@@ -2,10 +2,23 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace veltrim {
 
 // Folder of the running program's executable, or empty when the system cannot tell.
 std::filesystem::path pasta_do_executavel();
+
+// Where the program keeps its resource files, for an executable in `pasta_do_executavel`: on
+// Linux share/veltrim beside its bin/ folder (the install tree and the build tree both have one),
+// on Windows that folder itself, into which the program's package unpacks. Not checked.
+std::filesystem::path recursos_junto_ao_executavel(
+    const std::filesystem::path& pasta_do_executavel);
+
+// The SMART tool's file name among the resources.
+std::string nome_do_smartctl();
+
+// The system's own SMART tool, for when the resources lack one; empty where the system has none.
+std::string smartctl_do_sistema();
 
 }  // namespace veltrim

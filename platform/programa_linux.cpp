@@ -12,4 +12,13 @@ std::filesystem::path pasta_do_executavel() {
     return executavel.parent_path();
 }
 
+std::filesystem::path recursos_junto_ao_executavel(
+    const std::filesystem::path& pasta_do_executavel) {
+    return pasta_do_executavel.parent_path() / "share" / "veltrim";
+}
+
+std::string nome_do_smartctl() { return "smartctl"; }
+
+std::string smartctl_do_sistema() { return "/usr/sbin/smartctl"; }
+
 }  // namespace veltrim

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// veltrim-tempos: the wall time of each platform query the report makes, one line per query, so
+// bench/wine.sh can break the report's time down. Each query runs N times (default 5): the first
+// run is shown on its own, as it pays for loading what the query needs, then the median of the
+// rest.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/atualizacoes.h"
+#include "platform/audio.h"
+#include "platform/com.h"
+#include "platform/erros_hardware.h"
+#include "platform/inventario.h"
+#include "platform/metricas.h"
+
+namespace {
+
+using namespace veltrim;
+using Relogio = std::chrono::steady_clock;
+
+double milissegundos(const std::function<void()>& consulta) {
+    const auto inicio = Relogio::now();
+    consulta();
+    return std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
+}
+
+void medir(const char* nome, int vezes, const std::function<void()>& consulta) {
+    const double primeira = milissegundos(consulta);
+    std::vector<double> outras;
+    for (int i = 1; i < vezes; ++i) outras.push_back(milissegundos(consulta));
+    std::sort(outras.begin(), outras.end());
+    const double mediana = outras.empty() ? primeira : outras[outras.size() / 2];
+    std::printf("%-40s primeira %9.1f ms   mediana %9.1f ms\n", nome, primeira, mediana);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int vezes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    medir("CoInitialize", vezes, [] { inicializar_com(); });
+    medir("WMI Win32_PhysicalMemory", vezes, [] { enumerar_memoria_fisica(); });
+    medir("WMI Win32_LogicalDisk", vezes, [] { enumerar_discos_logicos(); });
+    medir("WMI Win32_DesktopMonitor", vezes, [] { enumerar_monitores(); });
+    medir("WMI Win32_PointingDevice", vezes, [] { enumerar_dispositivos_apontadores(); });
+    medir("WMI Win32_Keyboard", vezes, [] { enumerar_teclados(); });
+    medir("WMI Win32_NetworkAdapterConfiguration", vezes, [] { enumerar_adaptadores_com_ip(); });
+    medir("WMI Win32_PnPSignedDriver", vezes, [] { enumerar_drivers_assinados(); });
+    medir("PortAudio", vezes, [] { enumerar_dispositivos_de_audio(); });
+    medir("Windows Update (busca)", vezes, [] { buscar_atualizacoes_de_drivers(); });
+    medir("PowerShell (erros de CPU)", vezes,
+          [] { primeiro_erro_de_hardware(ErroDeHardware::processador); });
+    medir("PowerShell (erros de RAM)", vezes,
+          [] { primeiro_erro_de_hardware(ErroDeHardware::memoria); });
+    const auto metricas = criar_metricas();
+    medir("Métricas (CPU, memória, disco)", vezes, [&] {
+        metricas->carga_do_processador();
+        metricas->memoria();
+        metricas->disco("/");
+    });
+    return 0;
+}

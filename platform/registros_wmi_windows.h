@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the inventory asks of each WMI class, and how the properties of one instance become one
+// inventory record.
+#pragma once
+
+#include <windows.h>
+
+#include <oleauto.h>
+#include <wbemcli.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/inventario.h"
+
+namespace veltrim::windows_os {
+
+// One property's value and CIM type, as IWbemClassObject::Get gives them; owns the VARIANT.
+class ValorCim {
+  public:
+    ValorCim() { VariantInit(&valor_); }
+    ~ValorCim() { VariantClear(&valor_); }
+    ValorCim(ValorCim&& outro) noexcept;
+    ValorCim& operator=(ValorCim&&) = delete;
+
+    // Where IWbemClassObject::Get writes the value and the type.
+    VARIANT* destino_do_valor() { return &valor_; }
+    CIMTYPE* destino_do_tipo() { return &tipo_; }
+
+    const VARIANT& valor() const { return valor_; }
+    CIMTYPE tipo() const { return tipo_; }
+
+  private:
+    VARIANT valor_;
+    CIMTYPE tipo_ = CIM_EMPTY;
+};
+
+// The properties read from one instance, by name; a property the instance lacks is not there.
+using Propriedades = std::map<std::wstring, ValorCim, std::less<>>;
+
+// A string property; VT_NULL, VT_EMPTY or any value that is not a string is absent.
+Texto texto_cim(const VARIANT& valor);
+
+// An integer property, read at the width of its CIM type: WMI hands uint16 and uint32 values in
+// a signed VT_I4, so 0xFFFFFFFF arrives as -1, and 64-bit integers as decimal strings. VT_NULL, a
+// negative signed value and anything that is not a whole number are absent.
+Numero numero_cim(const VARIANT& valor, CIMTYPE tipo);
+
+template <class Registro>
+struct CampoWmi {
+    std::wstring_view propriedade;
+    std::variant<Texto Registro::*, Numero Registro::*> campo;
+};
+
+template <class Registro>
+struct ClasseWmi {
+    std::wstring_view nome;
+    std::vector<CampoWmi<Registro>> campos;
+    std::wstring_view filtro = {};  // WQL condition; empty for every instance
+};
+
+extern const ClasseWmi<Win32_PhysicalMemory> MEMORIA_FISICA;
+extern const ClasseWmi<Win32_LogicalDisk> DISCOS_LOGICOS;
+extern const ClasseWmi<Win32_DesktopMonitor> MONITORES;
+extern const ClasseWmi<Win32_PointingDevice> DISPOSITIVOS_APONTADORES;
+extern const ClasseWmi<Win32_Keyboard> TECLADOS;
+extern const ClasseWmi<Win32_NetworkAdapterConfiguration> ADAPTADORES_COM_IP;
+extern const ClasseWmi<Win32_PnPSignedDriver> DRIVERS_ASSINADOS;
+
+template <class Registro>
+std::vector<std::wstring_view> propriedades_de(const ClasseWmi<Registro>& classe) {
+    std::vector<std::wstring_view> nomes;
+    for (const auto& c : classe.campos) nomes.push_back(c.propriedade);
+    return nomes;
+}
+
+// "SELECT <properties> FROM <class>[ WHERE <filter>]"
+std::wstring consulta_wql(std::wstring_view classe,
+                          const std::vector<std::wstring_view>& propriedades,
+                          std::wstring_view filtro);
+
+template <class Registro>
+Registro registro_de(const ClasseWmi<Registro>& classe, const Propriedades& propriedades) {
+    Registro registro{};
+    for (const auto& c : classe.campos) {
+        const auto achada = propriedades.find(c.propriedade);
+        if (achada == propriedades.end()) continue;
+        const ValorCim& v = achada->second;
+        std::visit(
+            [&](auto membro) {
+                if constexpr (std::is_same_v<decltype(membro), Texto Registro::*>) {
+                    registro.*membro = texto_cim(v.valor());
+                } else {
+                    registro.*membro = numero_cim(v.valor(), v.tipo());
+                }
+            },
+            c.campo);
+    }
+    return registro;
+}
+
+}  // namespace veltrim::windows_os

@@ -1,0 +1,64 @@
+# shellcheck shell=bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Step wine: the Windows tests under Wine, in a fresh prefix made once per run in a temporary
+# folder. The core tests must all pass; the report program must print every card, with the answers
+# this machine's Wine 8 gives (tests/wine/relatorio_no_wine.sh).
+
+PACOTES_WINDOWS+=(wine wine64)
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# A prefix and a home of their own, so nothing of the user's is read or written (Wine would add
+# menu entries to the real home). The home's sound configuration is ALSA's null device: with no
+# sound card Wine offers no audio device at all, with it each host interface offers its own.
+preparar_wine() {  # PASTA
+    local pasta=$1
+    PASTA_WINE=$pasta
+    export WINEPREFIX=$pasta/prefixo HOME=$pasta/casa WINEDEBUG=-all WINEARCH=win64
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    unset DISPLAY WAYLAND_DISPLAY
+    mkdir -p "$HOME"
+    printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+    em_silencio "$pasta/wineboot.log" "$WINE" wineboot -i
+    "$WINESERVER" -k 2>/dev/null || true
+}
+
+# Stops the Wine server of this run's prefix, never another one.
+encerrar_wine() {
+    [[ -n ${WINEPREFIX:-} ]] || return 0
+    "$WINESERVER" -k 2>/dev/null || true
+}
+
+# Runs a Windows program under Wine and stops the Wine server after it, so each program meets the
+# prefix as the previous one left it and no Wine process outlives the run. Wine's complaint that
+# the build machine's root, drive Z:, has no volume label (asked for by every logical-disk query)
+# is left out of the program's error output.
+no_wine() {  # PROGRAMA [ARGS...]
+    local status=0
+    "$WINE" "$@" 2>"$PASTA_WINE/erros" || status=$?
+    grep -v -F 'FS volume label and serial are not available' "$PASTA_WINE/erros" >&2 || true
+    encerrar_wine
+    return "$status"
+}
+
+passo_wine() (
+    local build pasta
+    build=$(pasta_build_windows)
+    pasta=$(mktemp -d "${TMPDIR:-/tmp}/veltrim-wine-XXXXXX")
+    # shellcheck disable=SC2064
+    trap "encerrar_wine; rm -rf '$pasta'" EXIT
+    cd "$raiz"
+    echo "Preparando o prefixo do Wine em $pasta"
+    preparar_wine "$pasta"
+
+    echo "Testes do núcleo"
+    no_wine "$build/veltrim_core_tests.exe" --gtest_brief=1
+    echo "Plataforma no Wine"
+    no_wine "$build/veltrim_wine_tests.exe" --gtest_brief=1
+
+    echo "veltrim-relatorio.exe"
+    no_wine "$build/veltrim-relatorio.exe" | tr -d '\r' >"$pasta/relatorio.txt"
+    no_wine "$build/veltrim-relatorio.exe" --drivers | tr -d '\r' >"$pasta/drivers.txt"
+    "$raiz/tests/wine/relatorio_no_wine.sh" "$pasta/relatorio.txt" "$pasta/drivers.txt" "$build"
+)

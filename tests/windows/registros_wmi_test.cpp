@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/registros_wmi_windows.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrim::windows_os {
+namespace {
+
+ValorCim texto(const wchar_t* s) {
+    ValorCim v;
+    v.destino_do_valor()->vt = VT_BSTR;
+    v.destino_do_valor()->bstrVal = SysAllocString(s);
+    *v.destino_do_tipo() = CIM_STRING;
+    return v;
+}
+
+ValorCim nulo(CIMTYPE tipo) {
+    ValorCim v;
+    v.destino_do_valor()->vt = VT_NULL;
+    *v.destino_do_tipo() = tipo;
+    return v;
+}
+
+// WMI hands every 16- and 32-bit integer in a VT_I4.
+ValorCim i4(LONG valor, CIMTYPE tipo) {
+    ValorCim v;
+    v.destino_do_valor()->vt = VT_I4;
+    v.destino_do_valor()->lVal = valor;
+    *v.destino_do_tipo() = tipo;
+    return v;
+}
+
+template <class... Pares>
+Propriedades propriedades(Pares&&... pares) {
+    Propriedades p;
+    (p.emplace(std::forward<Pares>(pares)), ...);
+    return p;
+}
+
+TEST(NumeroCim, LeOInteiroNaLarguraDoTipoCim) {
+    struct Caso {
+        const char* nome;
+        ValorCim valor;
+        Numero esperado;
+    };
+    ValorCim um_byte;
+    um_byte.destino_do_valor()->vt = VT_UI1;
+    um_byte.destino_do_valor()->bVal = 200;
+    *um_byte.destino_do_tipo() = CIM_UINT8;
+    ValorCim texto_64 = texto(L"25272991744");
+    *texto_64.destino_do_tipo() = CIM_UINT64;
+    ValorCim maximo_64 = texto(L"18446744073709551615");
+    *maximo_64.destino_do_tipo() = CIM_UINT64;
+    ValorCim negativo_64 = texto(L"-5");
+    *negativo_64.destino_do_tipo() = CIM_SINT64;
+    ValorCim nao_numero = texto(L"3200 MHz");
+    *nao_numero.destino_do_tipo() = CIM_UINT64;
+    ValorCim booleano;
+    booleano.destino_do_valor()->vt = VT_BOOL;
+    booleano.destino_do_valor()->boolVal = VARIANT_TRUE;
+    *booleano.destino_do_tipo() = CIM_BOOLEAN;
+
+    Caso casos[] = {
+        {"uint32 comum", i4(3200, CIM_UINT32), 3200},
+        {"uint32 acima de 2^31", i4(-1, CIM_UINT32), 4294967295u},
+        {"uint16 em VT_I4", i4(65535, CIM_UINT16), 65535},
+        {"sint32 negativo", i4(-1, CIM_SINT32), std::nullopt},
+        {"sint32 positivo", i4(7, CIM_SINT32), 7},
+        {"uint8", std::move(um_byte), 200},
+        {"uint64 em texto", std::move(texto_64), 25272991744u},
+        {"uint64 máximo", std::move(maximo_64), 18446744073709551615u},
+        {"sint64 negativo", std::move(negativo_64), std::nullopt},
+        {"texto que não é número", std::move(nao_numero), std::nullopt},
+        {"nulo", nulo(CIM_UINT32), std::nullopt},
+        {"booleano", std::move(booleano), std::nullopt},
+        {"vazio", ValorCim(), std::nullopt},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(numero_cim(c.valor.valor(), c.valor.tipo()), c.esperado) << c.nome;
+    }
+}
+
+TEST(TextoCim, BstrEmUtf8ENuloAusente) {
+    EXPECT_EQ(texto_cim(texto(L"Dispositivo de Áudio de Alta Definição").valor()),
+              "Dispositivo de Áudio de Alta Definição");
+    EXPECT_EQ(texto_cim(texto(L"Fone \U0001F3A7").valor()), "Fone 🎧");
+    EXPECT_EQ(texto_cim(texto(L"").valor()), "");
+    EXPECT_EQ(texto_cim(nulo(CIM_STRING).valor()), std::nullopt);
+    EXPECT_EQ(texto_cim(ValorCim().valor()), std::nullopt);
+    EXPECT_EQ(texto_cim(i4(5, CIM_UINT32).valor()), std::nullopt);
+
+    // COM's empty string may be a null BSTR.
+    ValorCim vazio;
+    vazio.destino_do_valor()->vt = VT_BSTR;
+    vazio.destino_do_valor()->bstrVal = nullptr;
+    EXPECT_EQ(texto_cim(vazio.valor()), "");
+}
+
+TEST(RegistroDe, MemoriaSemSpeedComoNoWine) {
+    const auto r =
+        registro_de(MEMORIA_FISICA, propriedades(std::pair{L"BankLabel", texto(L"BANK 0")}));
+    EXPECT_EQ(r.BankLabel, "BANK 0");
+    EXPECT_EQ(r.Speed, std::nullopt);
+}
+
+TEST(RegistroDe, MemoriaComSpeedNuloOuInformado) {
+    const auto com_speed =
+        registro_de(MEMORIA_FISICA, propriedades(std::pair{L"BankLabel", texto(L"BANK 1")},
+                                                 std::pair{L"Speed", i4(3200, CIM_UINT32)}));
+    EXPECT_EQ(com_speed.Speed, 3200u);
+    const auto speed_nulo =
+        registro_de(MEMORIA_FISICA, propriedades(std::pair{L"BankLabel", nulo(CIM_STRING)},
+                                                 std::pair{L"Speed", nulo(CIM_UINT32)}));
+    EXPECT_EQ(speed_nulo.BankLabel, std::nullopt);
+    EXPECT_EQ(speed_nulo.Speed, std::nullopt);
+}
+
+TEST(RegistroDe, DriverComFabricanteNulo) {
+    const auto r =
+        registro_de(DRIVERS_ASSINADOS,
+                    propriedades(std::pair{L"DeviceName", texto(L"Controlador de Áudio Realtek")},
+                                 std::pair{L"Manufacturer", nulo(CIM_STRING)},
+                                 std::pair{L"DriverVersion", texto(L"6.0.9235.1")}));
+    EXPECT_EQ(r.DeviceName, "Controlador de Áudio Realtek");
+    EXPECT_EQ(r.Manufacturer, std::nullopt);
+    EXPECT_EQ(r.DriverVersion, "6.0.9235.1");
+}
+
+TEST(RegistroDe, CadaClasseLeSuasPropriedades) {
+    EXPECT_EQ(registro_de(DISCOS_LOGICOS, propriedades(std::pair{L"DeviceID", texto(L"C:")},
+                                                       std::pair{L"Caption", texto(L"C:")}))
+                  .DeviceID,
+              "C:");
+    EXPECT_EQ(
+        registro_de(MONITORES, propriedades(std::pair{L"Name", texto(L"Generic Non-PnP Monitor")}))
+            .Name,
+        "Generic Non-PnP Monitor");
+    EXPECT_EQ(registro_de(MONITORES, Propriedades()).Name, std::nullopt);
+    EXPECT_EQ(
+        registro_de(DISPOSITIVOS_APONTADORES, propriedades(std::pair{L"Name", texto(L"Mouse HID")}))
+            .Name,
+        "Mouse HID");
+    EXPECT_EQ(registro_de(TECLADOS, propriedades(std::pair{L"Name", texto(L"Teclado HID")})).Name,
+              "Teclado HID");
+    EXPECT_EQ(registro_de(ADAPTADORES_COM_IP,
+                          propriedades(std::pair{L"Description", texto(L"Wi-Fi Intel")}))
+                  .Description,
+              "Wi-Fi Intel");
+}
+
+TEST(ConsultaWql, SoAdaptadoresComIp) {
+    const auto& c = ADAPTADORES_COM_IP;
+    EXPECT_EQ(consulta_wql(c.nome, propriedades_de(c), c.filtro),
+              L"SELECT Description FROM Win32_NetworkAdapterConfiguration WHERE IPEnabled = TRUE");
+    const auto& d = DRIVERS_ASSINADOS;
+    EXPECT_EQ(consulta_wql(d.nome, propriedades_de(d), d.filtro),
+              L"SELECT DeviceName, Manufacturer, DriverVersion FROM Win32_PnPSignedDriver");
+}
+
+}  // namespace
+}  // namespace veltrim::windows_os

@@ -115,7 +115,7 @@ std::string entrada_do_disco(const std::string& smartctl,
         comando.push_back("-d");
         comando.push_back(*tipo);
     }
-    const auto consulta = executar_ou_falhar(smartctl, comando, {.CREATE_NO_WINDOW = true});
+    const auto consulta = executar_ou_falhar(smartctl, comando, {.sem_janela = true});
     if (consulta_falhou(consulta))
         return letra + " (" + device + "): ❌ Não foi possível acessar via SMART.";
     const std::string& resultado = consulta.saida;

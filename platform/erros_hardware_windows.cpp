@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
-// The option of processos.h bears the name of the Windows flag, which <windows.h> makes a macro.
-#undef CREATE_NO_WINDOW
 
 #include <string>
 
@@ -28,8 +26,8 @@ std::string caminho_do_powershell() {
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
     const auto pipeline =
         tipo == ErroDeHardware::memoria ? PIPELINE_ERROS_DE_MEMORIA : PIPELINE_ERROS_DE_CPU;
-    auto powershell = executar_processo(
-        caminho_do_powershell(), {"-Command", std::string(pipeline)}, {.CREATE_NO_WINDOW = true});
+    auto powershell = executar_processo(caminho_do_powershell(),
+                                        {"-Command", std::string(pipeline)}, {.sem_janela = true});
     if (!powershell) return powershell.falha();
     if (!terminou_bem(powershell.valor()))
         return Failure{"o PowerShell " + descrever_termino(powershell.valor())};

@@ -13,7 +13,7 @@ namespace veltrim {
 struct OpcoesDeProcesso {
     // Windows: start console programs without showing a console window. Other systems have no
     // such window and ignore it.
-    bool CREATE_NO_WINDOW = false;
+    bool sem_janela = false;
 };
 
 struct ProcessoConcluido {

@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
 
-namespace {
-// The option of processos.h bears the name of the Windows flag, which <windows.h> makes a macro.
-constexpr DWORD SEM_JANELA = CREATE_NO_WINDOW;
-}  // namespace
-#undef CREATE_NO_WINDOW
-
 #include <cstdio>
 #include <memory>
 
@@ -154,7 +148,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     const auto aplicacao = para_utf16(programa);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
     auto linha = para_utf16(linha_de_comando(programa, argumentos));
-    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (opcoes.CREATE_NO_WINDOW ? SEM_JANELA : 0);
+    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (opcoes.sem_janela ? CREATE_NO_WINDOW : 0);
     PROCESS_INFORMATION processo{};
     // The program is named as it is, so the system does not search the current folder and the
     // path for a file of a similar name.
@@ -177,7 +171,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     ProcessoConcluido concluido;
     concluido.status = static_cast<int>(codigo);
     concluido.saida =
-        com_quebras_lf(texto_da_pagina_de_codigo(bruto, pagina_da_saida(opcoes.CREATE_NO_WINDOW)));
+        com_quebras_lf(texto_da_pagina_de_codigo(bruto, pagina_da_saida(opcoes.sem_janela)));
     return concluido;
 }
 

@@ -22,9 +22,9 @@ TEST(ExecutarProcesso, SaidaComQuebrasLfESemOErroPadrao) {
 }
 
 TEST(ExecutarProcesso, StatusDeSaidaSemJanela) {
-    OpcoesDeProcesso sem_janela;
-    sem_janela.CREATE_NO_WINDOW = true;
-    const auto p = executar_processo(cmd(), {"/c", "exit 7"}, sem_janela);
+    OpcoesDeProcesso opcoes;
+    opcoes.sem_janela = true;
+    const auto p = executar_processo(cmd(), {"/c", "exit 7"}, opcoes);
     ASSERT_TRUE(p.ok()) << p.falha().descricao;
     EXPECT_FALSE(terminou_bem(p.valor()));
     EXPECT_EQ(p.valor().status, 7);

@@ -2,6 +2,7 @@
 #include "app/tela_principal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -15,6 +16,7 @@
 #include "app/janela_principal.h"
 #include "app/recursos.h"
 #include "app/rolagem.h"
+#include "app/rotulo_quebravel.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
 #include "drivers/janela_drivers.h"
@@ -27,6 +29,24 @@ namespace {
 QString qtexto(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+// Screen readers name a status label by its card and read its text as the description, which
+// follows every text that definir_texto gives the label (it keeps the plain text in the
+// label's "texto" property).
+class DescricaoDoStatus final : public QObject {
+  public:
+    explicit DescricaoDoStatus(QLabel* status) : QObject(status) {
+        status->installEventFilter(this);
+    }
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() == "texto") {
+            auto* status = static_cast<QLabel*>(alvo);
+            status->setAccessibleDescription(texto_do_rotulo(status));
+        }
+        return false;
+    }
+};
 
 QFrame* main_frame_de(JanelaPrincipal& root) { return root.findChild<QFrame*>("main_frame"); }
 
@@ -125,11 +145,16 @@ QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estil
     layout->addWidget(titulo_label, 0, Qt::AlignLeft);
     layout->addSpacing(5);
 
-    auto* status = new QLabel(card);
+    // Full width and wrapping: a long line (a disk's mount point, an error's description) breaks
+    // within the card instead of widening the page past the window at large scale factors.
+    auto* status = new RotuloQuebravel(card);
     status->setFont(QFont("Segoe UI", 10));
     definir_estilo(status, inverso);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setAccessibleName(titulo);
+    new DescricaoDoStatus(status);
     definir_texto(status, QString());
-    layout->addWidget(status, 0, Qt::AlignLeft);
+    layout->addWidget(status);
 
     empacotar(frame, card, 20, 5);
     return status;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures, in one run, the cost of a usage sample, the disk check over 50 disks, the peak memory
-# of the window and its idle processor time, each against a baseline taken in the same run.
+# of the window and its idle processor time, each against a baseline taken in the same run; and
+# the growth of resident memory over a soak of the page's usage passes and driver windows.
 # Usage: bench/medir.sh [IDLE_SECONDS]   (default 60; 10 is enough for a quick check)
 # Environment: VELTRIM_BUILD (build tree, default build-bench), VELTRIM_TELA (display, default 95),
 #              VELTRIM_ESPERA (seconds until the main page is up, default 12).
@@ -87,6 +88,12 @@ for i in "${!tamanhos[@]}"; do
         'BEGIN { printf "%-44s %13.2fx\n", "drivers " t " / lower-casing only", caso / base }'
 done >"$tmp/drivers.txt"
 
+# --- the soak: resident memory over 10,000 usage passes and 200 driver windows, offscreen. It
+# fails by itself when either grows by 1 MiB or more after its warm-up.
+QT_QPA_PLATFORM=offscreen "$bin/veltrim-resistencia" >"$tmp/resistencia.txt" 2>"$tmp/resistencia.log" ||
+    falhar "veltrim-resistencia failed" "$tmp/resistencia.txt"
+grep ', growth' "$tmp/resistencia.txt" >"$tmp/crescimento.txt"
+
 # --- Virtual display for the two windows.
 [[ -e /tmp/.X${tela#:}-lock ]] && falhar "display $tela is already in use; set VELTRIM_TELA"
 Xvfb "$tela" -screen 0 1280x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
@@ -131,7 +138,7 @@ t1=$(ticks "$veltrim")
 w1=$(date +%s.%N)
 
 awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" \
-    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
+    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
     cpu = (t1 - t0) / hz; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
@@ -151,4 +158,5 @@ awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" \
     printf "%-44s %13.2fx\n", "veltrim / janela-minima", hv / hm
     printf "%-44s %12.2f s\n", sprintf("veltrim CPU over %.1f s idle", parede), cpu
     printf "%-44s %12.3f %%\n", "veltrim idle, percent of one core", 100 * cpu / parede
+    while ((getline linha < SOAK) > 0) print linha
 }'

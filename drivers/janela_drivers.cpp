@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drivers/janela_drivers.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <thread>
 
@@ -19,6 +22,52 @@
 namespace veltrim {
 
 namespace {
+
+constexpr int COLUNAS = 4;
+// The least width of each column; the last one also takes whatever room is left over.
+constexpr std::array<int, COLUNAS> LARGURAS_MINIMAS{340, 200, 140, 0};
+
+// The width that the heading and the cells of `coluna` ask for. Status rows run across the whole
+// row and do not count.
+int largura_dos_textos(const QTreeWidget* tree, int coluna) {
+    int largura = tree->header()->sectionSizeHint(coluna);
+    for (int l = 0; l < tree->topLevelItemCount(); ++l) {
+        if (tree->isFirstColumnSpanned(l, QModelIndex())) continue;
+        largura =
+            std::max(largura, tree->sizeHintForIndex(tree->model()->index(l, coluna)).width());
+    }
+    return largura;
+}
+
+// No text is cut short: each column is as wide as its texts and at least its least width, and
+// the table scrolls sideways when they outgrow the window. A stretched last column would be
+// squeezed instead, so the room left over is handed to it here.
+void ajustar_colunas(QTreeWidget* tree) {
+    std::array<int, COLUNAS> larguras{};
+    int total = 0;
+    for (int c = 0; c < COLUNAS; ++c) {
+        larguras[c] = std::max(LARGURAS_MINIMAS[c], largura_dos_textos(tree, c));
+        total += larguras[c];
+    }
+    larguras.back() += std::max(0, tree->header()->width() - total);
+    for (int c = 0; c < COLUNAS; ++c) tree->setColumnWidth(c, larguras[c]);
+}
+
+// Fits the columns again whenever the visible width of the table, which is its heading's,
+// changes.
+class ColunasAjustadas final : public QObject {
+  public:
+    explicit ColunasAjustadas(QTreeWidget* tree) : QObject(tree), tree_(tree) {
+        tree->header()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize) ajustar_colunas(tree_);
+        return false;
+    }
+
+  private:
+    QTreeWidget* tree_;
+};
 
 // The job's handle on its window, read and written on the UI thread only.
 struct Janela {
@@ -41,10 +90,8 @@ void criar_janela(JanelaPrincipal& root, Janela& j, const AbrirEndereco& abrir) 
     tree->setColumnCount(4);
     tree->setHeaderLabels({"Driver", "Fabricante", "Versão", "Status"});
     tree->setRootIsDecorated(false);
-    tree->header()->setStretchLastSection(true);
-    tree->setColumnWidth(0, 340);
-    tree->setColumnWidth(1, 200);
-    tree->setColumnWidth(2, 140);
+    tree->header()->setStretchLastSection(false);
+    new ColunasAjustadas(tree);
     empacotar(janela, tree, 10, 10);
     static_cast<QVBoxLayout*>(janela->layout())->setStretch(0, 1);
 
@@ -71,6 +118,7 @@ void mostrar_linhas(const Janela& j, const std::vector<LinhaDaTabela>& linhas) {
             j.tree->setFirstColumnSpanned(j.tree->topLevelItemCount() - 1, QModelIndex(), true);
         }
     }
+    ajustar_colunas(j.tree);
 }
 
 // Replaces the table's rows, on the UI thread.

@@ -7,6 +7,7 @@
 
 #include "app/empacotamento.h"
 #include "app/janela_principal.h"
+#include "app/rotulo_quebravel.h"
 #include "app/texto_emoji.h"
 #include "platform/com.h"
 
@@ -24,7 +25,8 @@ void pintar_fundo(QWidget* w, const char* cor) {
 }
 
 QLabel* rotulo(QWidget* pai, const QString& texto, QFont fonte) {
-    auto* r = new QLabel(pai);
+    // Three long adapter names make a row wider than the window at large scale factors.
+    auto* r = new RotuloQuebravel(pai);
     r->setFont(fonte);
     pintar_fundo(r, "#ffffff");
     r->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -10,7 +10,8 @@ pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugi
          fonts-noto-color-emoji fonts-dejavu-core)
 if [[ ${1:-} == --testes ]]; then
     pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3
-              python3-xlib systemd-journal-remote desktop-file-utils appstream dpkg-dev file)
+              python3-xlib systemd-journal-remote desktop-file-utils appstream dpkg-dev file
+              xdotool)
 fi
 
 faltando=()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -53,6 +54,19 @@ QList<QStringList> linhas(QTreeWidget* tree) {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QStringList celulas;
         for (int c = 0; c < 4; ++c) celulas << tree->topLevelItem(i)->text(c);
+        todas << celulas;
+    }
+    return todas;
+}
+
+// The rows as a screen reader gets them, through the table's accessible interface.
+QList<QStringList> linhas_acessiveis(QAccessibleTableInterface* tabela) {
+    QList<QStringList> todas;
+    for (int l = 0; l < tabela->rowCount(); ++l) {
+        QStringList celulas;
+        for (int c = 0; c < tabela->columnCount(); ++c) {
+            celulas << tabela->cellAt(l, c)->text(QAccessible::Name);
+        }
         todas << celulas;
     }
     return todas;
@@ -147,6 +161,42 @@ class JanelaDriversTest : public QObject {
         auto* tree = abrir_e_esperar_janela(f);
         QTRY_COMPARE(linhas(tree),
                      QList<QStringList>{so("Erro ao consultar drivers: acesso negado")});
+        tree->window()->close();
+    }
+
+    void leitorDeTelaLeCabecalhosELinhasEmCadaEtapa() {
+        auto busca = std::make_shared<Portao>();
+        auto* tree =
+            abrir_e_esperar_janela(fontes(nullptr, busca,
+                                          {{"Intel - Intel(R) Wi-Fi 6E AX211 160MHz - 23.10.0.1",
+                                            "Realtek - Realtek High Definition Audio - 6.0.9700"},
+                                           std::nullopt}));
+        QTRY_COMPARE(linhas(tree), QList<QStringList>{so("Consultando atualizações...")});
+
+        auto* acessivel = QAccessible::queryAccessibleInterface(tree);
+        QVERIFY(acessivel);
+        auto* tabela = acessivel->tableInterface();
+        QVERIFY(tabela);
+        const QStringList cabecalhos{"Driver", "Fabricante", "Versão", "Status"};
+        QStringList descricoes, filhos_de_cabecalho;
+        for (int c = 0; c < tabela->columnCount(); ++c) descricoes << tabela->columnDescription(c);
+        for (int i = 0; i < acessivel->childCount(); ++i) {
+            if (acessivel->child(i)->role() == QAccessible::ColumnHeader)
+                filhos_de_cabecalho << acessivel->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(descricoes, cabecalhos);
+        QCOMPARE(filhos_de_cabecalho, cabecalhos);
+        QCOMPARE(linhas_acessiveis(tabela), QList<QStringList>{so("Consultando atualizações...")});
+
+        // The same interface follows the rows that replace the waiting one.
+        busca->abrir();
+        const QList<QStringList> resultado{
+            {"Intel(R) Wi-Fi 6E AX211 160MHz", "Intel Corporation", "22.250.1.2",
+             "🔄 Atualização disponível"},
+            {"Realtek High Definition Audio", "Realtek", "6.0.9600.1", "🔄 Atualização disponível"}};
+        QTRY_COMPARE(linhas(tree), resultado);
+        QCOMPARE(tabela->rowCount(), 2);
+        QCOMPARE(linhas_acessiveis(tabela), resultado);
         tree->window()->close();
     }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <qpa/qwindowsysteminterface.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -196,6 +197,35 @@ class TelaPrincipalTest : public QObject {
                      ->property("estilo")
                      .toString(),
                  "success-card");
+    }
+
+    void leitorDeTelaLeCadaStatusPeloTituloDoCartao() {
+        PaginaCarregada p;
+        const std::pair<const char*, QString> cartoes[] = {
+            {"label_cpu", "CPU"},
+            {"label_ram", "RAM"},
+            {"label_disco", "Disco"},
+            {"label_disco_health", "Saúde do Disco"},
+            {"label_ram_health", "Saúde da RAM"},
+            {"label_cpu_health", "Saúde da CPU"},
+        };
+        for (const auto& [nome, titulo] : cartoes) {
+            auto* status = QAccessible::queryAccessibleInterface(p.root.findChild<QLabel*>(nome));
+            QVERIFY2(status, nome);
+            QCOMPARE(status->role(), QAccessible::StaticText);
+            QCOMPARE(status->text(QAccessible::Name), titulo);
+            QCOMPARE(status->text(QAccessible::Description), QString());
+        }
+
+        // The text arrives later, from a job, and is read as it is shown, emoji included.
+        const QString texto =
+            "/ (VTM NVMe 512GB - /dev/nvme0): OK ✅\n\nDisco 2 (/dev/sda): ⚠️ "
+            "Com falhas!";
+        auto* disco = p.root.rotulos.at(Rotulo::label_disco_health);
+        definir_texto(disco, texto);
+        auto* status = QAccessible::queryAccessibleInterface(disco);
+        QCOMPARE(status->text(QAccessible::Description), texto);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Saúde do Disco"));
     }
 
     void cartaoDeConectividadeEBotaoDeGarantiaNoFimDaPagina() {

@@ -37,8 +37,10 @@ void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir) 
         {Rotulo::label_ram_health, servicos.saude_da_ram},
         {Rotulo::label_cpu_health, servicos.saude_da_cpu},
     };
-    for (const auto& [rotulo, verificar] : verificacoes) {
-        std::thread([definir, rotulo, verificar] { definir(rotulo, verificar()); }).detach();
+    for (const auto& v : verificacoes) {
+        std::thread([definir, rotulo = v.first, verificar = v.second] {
+            definir(rotulo, verificar());
+        }).detach();
     }
 }
 

@@ -5,8 +5,9 @@ namespace veltrim {
 
 namespace {
 
-// Never part of UTF-8 text, so no string asked about can cross from one text into the next.
-constexpr std::uint8_t SEPARADOR = 0xFF;
+// A symbol that is no byte, so no string asked about can cross from one text into the next,
+// whatever bytes the texts hold.
+constexpr std::uint16_t SEPARADOR = 0x100;
 
 }  // namespace
 
@@ -22,26 +23,26 @@ AutomatoDeSufixos::AutomatoDeSufixos(const std::vector<std::string>& textos)
     }
 }
 
-int AutomatoDeSufixos::transicao(int estado, std::uint8_t byte) const {
-    for (const auto& [b, destino] : estados_[static_cast<std::size_t>(estado)].transicoes) {
-        if (b == byte) return destino;
+int AutomatoDeSufixos::transicao(int estado, Simbolo simbolo) const {
+    for (const auto& [s, destino] : estados_[static_cast<std::size_t>(estado)].transicoes) {
+        if (s == simbolo) return destino;
     }
     return -1;
 }
 
-// The classic online construction, one byte at a time.
-void AutomatoDeSufixos::acrescentar(std::uint8_t byte) {
+// The classic online construction, one symbol at a time.
+void AutomatoDeSufixos::acrescentar(Simbolo simbolo) {
     const int novo = static_cast<int>(estados_.size());
     estados_.push_back({estados_[static_cast<std::size_t>(ultimo_)].comprimento + 1, -1, {}});
     int p = ultimo_;
-    while (p != -1 && transicao(p, byte) == -1) {
-        estados_[static_cast<std::size_t>(p)].transicoes.emplace_back(byte, novo);
+    while (p != -1 && transicao(p, simbolo) == -1) {
+        estados_[static_cast<std::size_t>(p)].transicoes.emplace_back(simbolo, novo);
         p = estados_[static_cast<std::size_t>(p)].ligacao;
     }
     if (p == -1) {
         estados_[static_cast<std::size_t>(novo)].ligacao = 0;
     } else {
-        const int q = transicao(p, byte);
+        const int q = transicao(p, simbolo);
         if (estados_[static_cast<std::size_t>(p)].comprimento + 1 ==
             estados_[static_cast<std::size_t>(q)].comprimento) {
             estados_[static_cast<std::size_t>(novo)].ligacao = q;
@@ -50,9 +51,9 @@ void AutomatoDeSufixos::acrescentar(std::uint8_t byte) {
             Estado copia = estados_[static_cast<std::size_t>(q)];
             copia.comprimento = estados_[static_cast<std::size_t>(p)].comprimento + 1;
             estados_.push_back(std::move(copia));
-            while (p != -1 && transicao(p, byte) == q) {
-                for (auto& [b, destino] : estados_[static_cast<std::size_t>(p)].transicoes) {
-                    if (b == byte) destino = clone;
+            while (p != -1 && transicao(p, simbolo) == q) {
+                for (auto& [s, destino] : estados_[static_cast<std::size_t>(p)].transicoes) {
+                    if (s == simbolo) destino = clone;
                 }
                 p = estados_[static_cast<std::size_t>(p)].ligacao;
             }
@@ -68,7 +69,6 @@ bool AutomatoDeSufixos::contem(std::string_view trecho) const {
     if (vazio_) return false;
     int estado = 0;
     for (char c : trecho) {
-        if (static_cast<std::uint8_t>(c) == SEPARADOR) return false;
         estado = transicao(estado, static_cast<std::uint8_t>(c));
         if (estado == -1) return false;
     }

@@ -18,13 +18,15 @@ class AutomatoDeSufixos {
     bool contem(std::string_view trecho) const;
 
   private:
+    // A byte of the texts, or the mark that ends each text.
+    using Simbolo = std::uint16_t;
     struct Estado {
         int comprimento = 0;
         int ligacao = -1;
-        std::vector<std::pair<std::uint8_t, int>> transicoes;  // few per state: a list is fastest
+        std::vector<std::pair<Simbolo, int>> transicoes;  // few per state: a list is fastest
     };
-    int transicao(int estado, std::uint8_t byte) const;
-    void acrescentar(std::uint8_t byte);
+    int transicao(int estado, Simbolo simbolo) const;
+    void acrescentar(Simbolo simbolo);
 
     std::vector<Estado> estados_;
     int ultimo_ = 0;

@@ -2,13 +2,12 @@
 #include "health/disco.h"
 
 #include <map>
-#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "health/saida_do_smartctl.h"
 #include "platform/com.h"
 #include "platform/processos.h"
-#include "platform/utf8.h"
 
 namespace veltrim {
 
@@ -18,17 +17,6 @@ namespace {
 struct FalhaGeral {
     std::string descricao;
 };
-
-std::vector<std::string> separar(std::string_view s, char separador) {
-    std::vector<std::string> partes;
-    std::size_t pos = 0;
-    for (;;) {
-        const auto fim = s.find(separador, pos);
-        partes.emplace_back(s.substr(pos, fim == std::string_view::npos ? fim : fim - pos));
-        if (fim == std::string_view::npos) return partes;
-        pos = fim + 1;
-    }
-}
 
 std::string juntar(const std::vector<std::string>& partes, std::string_view separador) {
     std::string texto;
@@ -47,12 +35,10 @@ ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
     return std::move(r).valor();
 }
 
-std::vector<std::string> linhas_do_scan(const std::string& smartctl) {
+std::vector<std::string> executar_scan(const std::string& smartctl) {
     const auto scan = executar_ou_falhar(smartctl, {"--scan"}, {});
     if (!terminou_bem(scan)) throw FalhaGeral{"smartctl --scan " + descrever_termino(scan)};
-    const auto texto = aparado(scan.saida);
-    if (texto.empty()) return {};
-    return separar(texto, '\n');
+    return linhas_do_scan(scan.saida);
 }
 
 std::map<std::string, std::string> mapa_de_drives(
@@ -66,46 +52,17 @@ std::map<std::string, std::string> mapa_de_drives(
     return drives;
 }
 
-// The field after the first "-d", wherever it stands on the line.
-std::optional<std::string> tipo_da_linha(const std::vector<std::string_view>& partes) {
-    for (std::size_t i = 0; i < partes.size(); ++i) {
-        if (partes[i] != "-d") continue;
-        if (i + 1 < partes.size()) return std::string(partes[i + 1]);
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // smartctl's exit status is a bit mask: bit 0, the command line did not parse; bit 1, the
 // device could not be opened. Higher bits are findings about a disk that was read, the failing
 // health check among them, so they do not make the query a failure.
 bool consulta_falhou(const ProcessoConcluido& p) { return p.sinal != 0 || (p.status & 0x3) != 0; }
 
-std::string status_do_relatorio(const std::string& resultado) {
-    if (resultado.find("PASSED") != std::string::npos) return "OK ✅";
-    if (resultado.find("FAILED") != std::string::npos) return "⚠️ Com falhas!";
-    return "❓ Status inconclusivo";
-}
-
-std::string modelo_do_relatorio(const std::string& resultado) {
-    for (const auto& linha : separar(resultado, '\n')) {
-        if (linha.find("Device Model:") == std::string::npos &&
-            linha.find("Model Family:") == std::string::npos) {
-            continue;
-        }
-        return std::string(aparado(std::string_view(linha).substr(linha.find(':') + 1)));
-    }
-    return "Desconhecido";
-}
-
 std::string entrada_do_disco(const std::string& smartctl,
                              const std::map<std::string, std::string>& drives,
                              const std::string& linha, std::size_t i) {
-    const auto partes = campos(linha);
-    if (partes.empty())
-        throw FalhaGeral{"a linha " + std::to_string(i) + " da lista de discos está vazia"};
-    const std::string device(partes[0]);
-    const auto tipo = tipo_da_linha(partes);
+    const auto lida = ler_linha_do_scan(linha);
+    if (!lida) throw FalhaGeral{"a linha " + std::to_string(i) + " da lista de discos está vazia"};
+    const auto& [device, tipo] = *lida;
     const auto achado = drives.find(device);
     const std::string letra =
         achado != drives.end() ? achado->second : "Disco " + std::to_string(i);
@@ -130,7 +87,7 @@ std::string diagnostico_disco(const std::string& smartctl,
                               const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
     try {
         inicializar_com();
-        const auto linhas = linhas_do_scan(smartctl);
+        const auto linhas = executar_scan(smartctl);
         if (linhas.empty()) return "❌ Nenhum disco encontrado.";
         const auto drives = mapa_de_drives(discos_logicos);
         std::vector<std::string> resultados;

@@ -34,7 +34,8 @@ void guardar_mensagem(const char* formato, std::va_list argumentos) {
     if (salto.armado) std::vsnprintf(salto.mensagem, sizeof salto.mensagem, formato, argumentos);
 }
 
-[[noreturn]] void erro_da_libpci(char* formato, ...) {
+// The GNU spelling, because clang makes it part of the function's type, as libpci's field wants.
+__attribute__((noreturn)) void erro_da_libpci(char* formato, ...) {
     // Every call into libpci that can report an error runs inside sem_sair.
     if (!salto.armado) std::abort();
     std::va_list argumentos;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <system_error>
 
 #include "platform/arquivos.h"
@@ -64,22 +65,34 @@ std::optional<TemposDeCpu> tempos_de_cpu(std::string_view proc_stat) {
     }
     if (lidos < 4) return {};
     TemposDeCpu tempos;
-    for (auto c : campos) tempos.total += c;
+    for (auto c : campos) {
+        // A sum past 64 bits is no reading the kernel makes.
+        if (c > std::numeric_limits<std::uint64_t>::max() - tempos.total) return {};
+        tempos.total += c;
+    }
     tempos.ocupado = tempos.total - campos[3] - campos[4];
     return tempos;
 }
 
 double carga_entre(const TemposDeCpu& antes, const TemposDeCpu& depois) {
-    // Counters only grow; a smaller reading (a reset) is treated as no time passed.
-    if (depois.total <= antes.total || depois.ocupado < antes.ocupado) return 0.0;
-    return percentual(static_cast<double>(depois.ocupado - antes.ocupado),
-                      static_cast<double>(depois.total - antes.total));
+    // Busy and idle time are taken apart: the kernel may set idle and iowait time back a little,
+    // and then the busy time alone can exceed the growth of the total. A figure that went back
+    // counts as no time passed in it.
+    const auto avanco = [](std::uint64_t de, std::uint64_t para) {
+        return para > de ? para - de : 0;
+    };
+    const auto ocupado = avanco(antes.ocupado, depois.ocupado);
+    const auto ocioso = avanco(antes.total - antes.ocupado, depois.total - depois.ocupado);
+    return percentual(static_cast<double>(ocupado), static_cast<double>(ocupado + ocioso));
 }
 
 std::optional<UsoDeEspaco> uso_de_memoria(std::string_view proc_meminfo) {
     auto total = campo_de_meminfo(proc_meminfo, "MemTotal");
     auto disponivel = campo_de_meminfo(proc_meminfo, "MemAvailable");
-    if (!total || !disponivel || *disponivel > *total) return {};
+    // A total past 64 bits of bytes is no reading the kernel makes.
+    if (!total || !disponivel || *disponivel > *total ||
+        *total > std::numeric_limits<std::uint64_t>::max() / 1024)
+        return {};
     UsoDeEspaco uso{};
     uso.total = *total * 1024;
     uso.used = (*total - *disponivel) * 1024;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test three times: a normal build, an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core under ThreadSanitizer; last,
-# the Windows build of the core and the report program, with its tests under Wine.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core under ThreadSanitizer; then
+# each parser's fuzz target for 20 seconds; last, the Windows build of the core and the report
+# program, with its tests under Wine.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 "$raiz/scripts/dependencias.sh" --testes
@@ -30,6 +31,9 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$raiz/build-asan" --output-on-fail
 echo "== ThreadSanitizer (core)"
 construir "$raiz/build-tsan" -DVELTRIM_SANITIZE=thread -DVELTRIM_GUI=OFF
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$jobs" -L core
+
+echo "== Fuzzing (20 s por alvo)"
+"$raiz/scripts/fuzz.sh" 20
 
 echo "== Windows (mingw-w64, sob o Wine)"
 "$raiz/scripts/windows" deps

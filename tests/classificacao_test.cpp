@@ -6,6 +6,8 @@
 #include <random>
 
 #include "drivers/automato_de_sufixos.h"
+#include "platform/arquivos.h"
+#include "platform/texto.h"
 
 namespace veltrim {
 namespace {
@@ -109,7 +111,8 @@ TEST(AutomatoDeSufixos, ConcordaComABuscaIngenua) {
     std::mt19937 gerador(20261220);
     auto texto = [&](int max) {
         std::string s(gerador() % max, ' ');
-        for (auto& c : s) c = "abc "[gerador() % 4];
+        // 0xFF too: no byte may stand for the end of a text.
+        for (auto& c : s) c = "abc \xFF"[gerador() % 5];
         return s;
     };
     for (int rodada = 0; rodada < 200; ++rodada) {
@@ -123,6 +126,20 @@ TEST(AutomatoDeSufixos, ConcordaComABuscaIngenua) {
     }
     // Nothing crosses from one title into the next.
     EXPECT_FALSE(AutomatoDeSufixos({"abc", "def"}).contem("cde"));
+}
+
+// Found by fuzzing: a name and a title that are not UTF-8, with 0xFF bytes inside.
+TEST(EncontrarAtualizacoes, NomeETituloQueNaoSaoUtf8) {
+    const auto fixture = [](const char* nome) {
+        return ler_arquivo(std::string(VELTRIM_FIXTURES) + "/fuzz/" + nome).conteudo;
+    };
+    const auto dispositivo = fixture("byte_ff.dispositivo");
+    const auto titulo = fixture("byte_ff.titulo");
+    const auto lista_final = construir_lista_final({{dispositivo, std::nullopt, std::nullopt}});
+    ASSERT_EQ(lista_final.size(), 1u);
+    const auto atualizacoes = encontrar_atualizacoes(lista_final, {minusculas(titulo)});
+    ASSERT_EQ(atualizacoes.size(), 1u);
+    EXPECT_EQ(atualizacoes[0].dispositivo, dispositivo);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "pasta_temporaria.h"
+#include "platform/arquivos.h"
 
 namespace veltrim::linux_os {
 namespace {
@@ -55,6 +56,24 @@ TEST(TemposDeCpu, LinhaCurtaOuEstranhaNaoEhLida) {
     EXPECT_EQ(carga_entre({50, 100}, {40, 90}), 0.0);  // counters went back: no interval
 }
 
+// Inputs the fuzz targets found, each cut down to the lines that matter.
+std::string entrada_do_fuzzing(const std::string& nome) {
+    return ler_arquivo(fs::path(VELTRIM_FIXTURES) / "fuzz" / nome).conteudo;
+}
+
+TEST(TemposDeCpu, TempoOciosoQueVoltaNaoLevaACargaAcimaDeCem) {
+    // The second reading has less idle time than the first.
+    const auto texto = entrada_do_fuzzing("stat_tempo_ocioso_volta");
+    const auto antes = tempos_de_cpu(texto);
+    const auto depois = tempos_de_cpu(std::string_view(texto).substr(texto.find('\n') + 1));
+    ASSERT_TRUE(antes && depois);
+    EXPECT_EQ(carga_entre(*antes, *depois), 100.0);
+}
+
+TEST(TemposDeCpu, SomaAlemDe64BitsNaoEhLida) {
+    EXPECT_FALSE(tempos_de_cpu(entrada_do_fuzzing("stat_soma_passa_de_64_bits")));
+}
+
 TEST(Memoria, EmUsoEhTotalMenosDisponivel) {
     auto uso = uso_de_memoria(
         "MemTotal:       24680660 kB\nMemFree:        21175092 kB\nMemAvailable:   21784884 kB\n");
@@ -64,6 +83,8 @@ TEST(Memoria, EmUsoEhTotalMenosDisponivel) {
     EXPECT_EQ(uso->percent, 11.7);
     EXPECT_FALSE(uso_de_memoria("MemTotal: 100 kB\nMemFree: 50 kB\n"));
     EXPECT_FALSE(uso_de_memoria("MemTotal: 100 kB\nMemAvailable: 150 kB\n"));
+    // In bytes the total would pass 64 bits.
+    EXPECT_FALSE(uso_de_memoria(entrada_do_fuzzing("meminfo_total_passa_de_64_bits")));
 }
 
 TEST(Memoria, LeOArquivoCapturado) {

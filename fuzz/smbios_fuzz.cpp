@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The raw SMBIOS structure table of /sys/firmware/dmi/tables/DMI.
+#include "alvo.h"
+#include "platform/smbios.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
+    using namespace veltrim;
+    for (const auto& modulo : memoria_do_smbios({dados, tamanho})) {
+        if (modulo.BankLabel) {
+            fuzz::exigir(!modulo.BankLabel->empty() && modulo.BankLabel->back() != ' ',
+                         "o banco não é vazio nem termina em espaço");
+            fuzz::exigir(fuzz::texto_exibivel(*modulo.BankLabel), "o banco é texto exibível");
+        }
+        fuzz::exigir(!modulo.Speed || *modulo.Speed <= 0x7FFF'FFFF, "a velocidade cabe em 31 bits");
+    }
+    return 0;
+}

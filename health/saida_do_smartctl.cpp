@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "health/saida_do_smartctl.h"
+
+#include "platform/utf8.h"
+
+namespace veltrim {
+
+namespace {
+
+std::vector<std::string_view> separar(std::string_view s, char separador) {
+    std::vector<std::string_view> partes;
+    std::size_t pos = 0;
+    for (;;) {
+        const auto fim = s.find(separador, pos);
+        partes.push_back(s.substr(pos, fim == std::string_view::npos ? fim : fim - pos));
+        if (fim == std::string_view::npos) return partes;
+        pos = fim + 1;
+    }
+}
+
+std::optional<std::string> tipo_da_linha(const std::vector<std::string_view>& partes) {
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        if (partes[i] != "-d") continue;
+        if (i + 1 < partes.size()) return std::string(partes[i + 1]);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> linhas_do_scan(std::string_view saida) {
+    const auto texto = aparado(saida);
+    if (texto.empty()) return {};
+    const auto linhas = separar(texto, '\n');
+    return {linhas.begin(), linhas.end()};
+}
+
+std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha) {
+    const auto partes = campos(linha);
+    if (partes.empty()) return std::nullopt;
+    return LinhaDoScan{std::string(partes[0]), tipo_da_linha(partes)};
+}
+
+std::string status_do_relatorio(std::string_view resultado) {
+    if (resultado.find("PASSED") != std::string_view::npos) return "OK ✅";
+    if (resultado.find("FAILED") != std::string_view::npos) return "⚠️ Com falhas!";
+    return "❓ Status inconclusivo";
+}
+
+std::string modelo_do_relatorio(std::string_view resultado) {
+    for (const auto linha : separar(resultado, '\n')) {
+        if (linha.find("Device Model:") == std::string_view::npos &&
+            linha.find("Model Family:") == std::string_view::npos) {
+            continue;
+        }
+        return std::string(aparado(linha.substr(linha.find(':') + 1)));
+    }
+    return "Desconhecido";
+}
+
+}  // namespace veltrim

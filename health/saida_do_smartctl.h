@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the disk check reads from the SMART tool's output: the device list of `smartctl --scan`
+// and the verdict and model of a `smartctl -a` report.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltrim {
+
+// The lines of the scan's output with the white space around the whole output removed; none
+// when nothing is left.
+std::vector<std::string> linhas_do_scan(std::string_view saida);
+
+struct LinhaDoScan {
+    std::string device;               // the first field
+    std::optional<std::string> tipo;  // the field after the first "-d", wherever it stands
+};
+
+// Nothing for a line without fields.
+std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha);
+
+// "OK ✅" when the report says PASSED anywhere, else "⚠️ Com falhas!" when it says FAILED,
+// else "❓ Status inconclusivo".
+std::string status_do_relatorio(std::string_view resultado);
+
+// What follows the first ':' of the first "Device Model:" or "Model Family:" line, trimmed;
+// "Desconhecido" when there is no such line.
+std::string modelo_do_relatorio(std::string_view resultado);
+
+}  // namespace veltrim

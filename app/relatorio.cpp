@@ -4,17 +4,38 @@
 #include <future>
 #include <map>
 #include <span>
+#include <thread>
 
 #include "app/cartoes.h"
 
 namespace veltrim {
 
+namespace {
+
+// A check on a detached thread: a check that never ends must not hold the report.
+std::future<std::string> iniciar(const std::function<std::string()>& verificar) {
+    std::packaged_task<std::string()> tarefa(verificar);
+    auto texto = tarefa.get_future();
+    std::thread(std::move(tarefa)).detach();
+    return texto;
+}
+
+std::string ate_o_prazo(std::future<std::string>& texto,
+                        std::chrono::steady_clock::time_point prazo) {
+    if (texto.wait_until(prazo) != std::future_status::ready) return {};
+    return texto.get();
+}
+
+}  // namespace
+
 std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            const FontesDePerifericos& perifericos,
-                                           std::chrono::milliseconds intervalo) {
-    auto disco = std::async(std::launch::async, servicos.saude_do_disco);
-    auto ram = std::async(std::launch::async, servicos.saude_da_ram);
-    auto cpu = std::async(std::launch::async, servicos.saude_da_cpu);
+                                           std::chrono::milliseconds intervalo,
+                                           std::chrono::milliseconds espera) {
+    const auto prazo = std::chrono::steady_clock::now() + espera;
+    auto disco = iniciar(servicos.saude_do_disco);
+    auto ram = iniciar(servicos.saude_da_ram);
+    auto cpu = iniciar(servicos.saude_da_cpu);
     // The peripheral queries run while the checks do; the processor interval starts after them.
     // One line per label on the page.
     std::string linhas;
@@ -31,9 +52,9 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
         textos[Rotulo::label_ram] = std::move(uso.valor().ram);
         textos[Rotulo::label_disco] = std::move(uso.valor().disco);
     }
-    textos[Rotulo::label_disco_health] = disco.get();
-    textos[Rotulo::label_ram_health] = ram.get();
-    textos[Rotulo::label_cpu_health] = cpu.get();
+    textos[Rotulo::label_disco_health] = ate_o_prazo(disco, prazo);
+    textos[Rotulo::label_ram_health] = ate_o_prazo(ram, prazo);
+    textos[Rotulo::label_cpu_health] = ate_o_prazo(cpu, prazo);
 
     std::vector<CartaoPreenchido> cartoes;
     for (const auto& grupo :

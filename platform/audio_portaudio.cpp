@@ -5,6 +5,10 @@
 #include "platform/audio_silencio.h"
 #include "platform/utf8.h"
 
+#ifdef __linux__
+#include "platform/alsa_padrao_linux.h"
+#endif
+
 namespace veltrim {
 
 namespace {
@@ -17,6 +21,9 @@ Failure falha_do_portaudio(PaError erro) {
 
 Result<std::vector<DispositivoDeAudio>> enumerar_dispositivos_de_audio() {
     silenciar_bibliotecas_de_audio();
+#ifdef __linux__
+    linux_os::garantir_padrao_do_alsa();
+#endif
     if (const PaError erro = Pa_Initialize(); erro != paNoError) return falha_do_portaudio(erro);
     const PaDeviceIndex total = Pa_GetDeviceCount();
     if (total < 0) {

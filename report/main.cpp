@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrim-relatorio: the same diagnosis as the window, printed as text.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "app/globais.h"
@@ -17,7 +19,7 @@
 namespace {
 
 constexpr std::string_view AJUDA =
-    "Uso: veltrim-relatorio [--drivers] [--json] [--help]\n"
+    "Uso: veltrim-relatorio [--drivers] [--json] [--espera SEGUNDOS] [--help]\n"
     "\n"
     "Faz o mesmo diagnóstico da janela do Veltrim Diagnóstico, uma vez, e imprime\n"
     "cada cartão da página na ordem em que ela os mostra: o título numa linha, o\n"
@@ -33,7 +35,20 @@ constexpr std::string_view AJUDA =
     "             (do diagnóstico, ISO 8601 em UTC) e \"cartoes\", cada um com\n"
     "             \"titulo\" e \"texto\"; com --drivers, \"drivers\", cada linha\n"
     "             uma lista de quatro células\n"
+    "  --espera N espera no máximo N segundos (60 sem a opção) pelas verificações\n"
+    "             de saúde; o cartão de uma que ainda não terminou sai vazio, como\n"
+    "             fica na janela enquanto ela roda\n"
     "  --help     mostra esta ajuda e sai\n";
+
+constexpr std::chrono::seconds ESPERA_PADRAO{60};
+
+std::optional<std::chrono::seconds> segundos(std::string_view texto) {
+    int n = 0;
+    const auto* fim = texto.data() + texto.size();
+    const auto [parou, erro] = std::from_chars(texto.data(), fim, n);
+    if (erro != std::errc{} || parou != fim || n <= 0) return std::nullopt;
+    return std::chrono::seconds(n);
+}
 
 int sair(int status) {
     std::fflush(nullptr);
@@ -60,6 +75,7 @@ int main(int argc, char** argv) {
     using namespace veltrim;
     bool drivers = false;
     bool em_json = false;
+    std::chrono::seconds espera = ESPERA_PADRAO;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -72,6 +88,16 @@ int main(int argc, char** argv) {
         }
         if (arg == "--json") {
             em_json = true;
+            continue;
+        }
+        if (arg == "--espera") {
+            const auto lida = i + 1 < argc ? segundos(argv[++i]) : std::nullopt;
+            if (!lida) {
+                std::cerr << "veltrim-relatorio: --espera pede um número inteiro de segundos, "
+                             "maior que zero\n";
+                return sair(2);
+            }
+            espera = *lida;
             continue;
         }
         std::cerr << "veltrim-relatorio: opção desconhecida: " << arg
@@ -97,7 +123,7 @@ int main(int argc, char** argv) {
     const auto momento = std::chrono::system_clock::now();
     auto metricas = criar_metricas();
     const auto cartoes = diagnosticar(servicos_do_sistema(*metricas), fontes_do_sistema(),
-                                      std::chrono::milliseconds(500));
+                                      std::chrono::milliseconds(500), espera);
     std::cout << (em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
                           : formatar_relatorio(cartoes));
     return sair(0);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test three times: a normal build, an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core under ThreadSanitizer; then
-# each parser's fuzz target for 20 seconds; last, the Windows build of the core and the report
-# program, with its tests under Wine.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core, the window's tests and its
+# lifecycle under ThreadSanitizer; then each parser's fuzz target for 20 seconds; last, the Windows
+# build of the core and the report program, with its tests under Wine.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 "$raiz/scripts/dependencias.sh" --testes
@@ -28,9 +28,12 @@ construir "$raiz/build-asan" -DVELTRIM_SANITIZE=address,undefined
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L core
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$raiz/build-asan" --output-on-failure -j "$jobs" -L programa
 
-echo "== ThreadSanitizer (core)"
-construir "$raiz/build-tsan" -DVELTRIM_SANITIZE=thread -DVELTRIM_GUI=OFF
+echo "== ThreadSanitizer (core, janela e ciclo de vida)"
+construir "$raiz/build-tsan" -DVELTRIM_SANITIZE=thread -DVELTRIM_GUI=ON
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$jobs" -L core
+# Qt is not built for ThreadSanitizer: these tests set tests/tsan.supp, which leaves out only the
+# calls that Qt and the libraries under it make themselves.
+ctest --test-dir "$raiz/build-tsan" --output-on-failure -j "$jobs" -R '^(ciclo_de_vida|veltrim_.*_tests)$'
 
 echo "== Fuzzing (20 s por alvo)"
 "$raiz/scripts/fuzz.sh" 20

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -152,6 +153,30 @@ TEST(RedesAdaptadores, UmPorInterfaceComIpNaOrdemDaPrimeiraAparicao) {
     EXPECT_EQ(descricoes,
               (std::vector<std::string>{"Alder Lake-P PCH CNVi WiFi", "enp4s0",
                                         "Veltrim USB 3.0 Gigabit Ethernet", "docker0", "tun0"}));
+}
+
+TEST(RedesAdaptadores, UmaInterfaceQueSomeDuranteALeituraFicaComOProprioNome) {
+    // A device unplugged between the list of links and the read of its sysfs files leaves them
+    // half gone, in whatever state the removal had reached.
+    namespace fs = std::filesystem;
+    PastaTemporaria pasta;
+    fs::copy(raiz, pasta.caminho(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    const auto dispositivos = pasta.caminho() / "sys/devices/pci0000:00";
+    ASSERT_GT(fs::remove_all(dispositivos / "0000:00:14.0/usb2/2-1"), 0u);  // the whole device
+    ASSERT_TRUE(fs::remove(dispositivos / "0000:00:14.3/vendor"));          // attributes first
+    ASSERT_TRUE(fs::remove(dispositivos / "0000:00:14.3/device"));
+    ASSERT_TRUE(fs::remove(dispositivos / "0000:00:14.0/usb1/1-4/product"));  // the strings
+    ASSERT_TRUE(fs::remove(pasta.caminho() / "sys/class/net/enp2s0"));        // the link itself
+    ListaDeInterfaces lista({{"enx00e04c680001", ativa, AF_INET},
+                             {"wlp0s20f3", ativa, AF_INET6},
+                             {"wlx00c0ca000002", ativa, AF_INET},
+                             {"enp2s0", ativa, AF_INET}});
+    auto adaptadores = linux_os::ler_adaptadores_com_ip(pasta.caminho(), lista.inicio(), pci_ids);
+    ASSERT_TRUE(adaptadores) << adaptadores.falha().descricao;
+    std::vector<std::string> descricoes;
+    for (const auto& a : adaptadores.valor()) descricoes.push_back(a.Description.value());
+    EXPECT_EQ(descricoes, (std::vector<std::string>{"enx00e04c680001", "wlp0s20f3",
+                                                    "wlx00c0ca000002", "enp2s0"}));
 }
 
 TEST(RedesAdaptadores, OSistemaDesteComputadorResponde) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace veltrim {
 namespace {
 
@@ -26,14 +28,17 @@ struct Rodada {
     std::vector<CartaoPreenchido> cartoes;
 };
 
-Rodada rodar(bool disco_falha) {
+const std::function<std::string()> DISCO_OK = [] { return std::string("Disco 1: OK ✅"); };
+
+Rodada rodar(bool disco_falha, const std::function<std::string()>& saude_do_disco = DISCO_OK,
+             std::chrono::milliseconds espera = std::chrono::seconds(60)) {
     MetricasFixas m(disco_falha);
     static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
     Rodada r;
     Servicos s{&m,
                &speeds,
                [&r](auto t) { r.sonos.push_back(t); },
-               [] { return std::string("Disco 1: OK ✅"); },
+               saude_do_disco,
                [] { return std::string("RAM ok"); },
                [] { return std::string("CPU ok"); }};
     auto sem_nada = [] { return Lista<Win32_DesktopMonitor>(std::vector<Win32_DesktopMonitor>{}); };
@@ -46,7 +51,7 @@ Rodada rodar(bool disco_falha) {
             return Lista<Win32_NetworkAdapterConfiguration>(
                 std::vector<Win32_NetworkAdapterConfiguration>{});
         }};
-    r.cartoes = diagnosticar(s, perifericos, std::chrono::milliseconds(500));
+    r.cartoes = diagnosticar(s, perifericos, std::chrono::milliseconds(500), espera);
     return r;
 }
 
@@ -82,6 +87,22 @@ TEST(Relatorio, UmaAmostraQueFalhaDeixaOsCartoesDeUsoVaziosComoNaJanela) {
     ASSERT_EQ(r.cartoes.size(), 7u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.cartoes[i].texto, "") << r.cartoes[i].titulo;
     EXPECT_EQ(r.cartoes[3].texto, "Disco 1: OK ✅");
+}
+
+TEST(Relatorio, UmaVerificacaoQueNaoTerminaNoPrazoDeixaSoOSeuCartaoVazio) {
+    // The stuck check's thread outlives the test, as it would the report.
+    const auto travado = [] {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+        return std::string("tarde demais");
+    };
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto r = rodar(false, travado, std::chrono::milliseconds(300));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    ASSERT_EQ(r.cartoes.size(), 7u);
+    EXPECT_EQ(r.cartoes[3].texto, "");
+    EXPECT_EQ(r.cartoes[4].texto, "RAM ok");
+    EXPECT_EQ(r.cartoes[5].texto, "CPU ok");
+    EXPECT_EQ(r.cartoes[0].texto, "Uso da CPU: 12.5%");
 }
 
 TEST(Relatorio, TituloTextoELinhaEmBrancoEntreCartoes) {

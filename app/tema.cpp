@@ -2,10 +2,14 @@
 #include "app/tema.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QStringList>
 #include <QStyle>
 #include <QWidget>
 #include <array>
 #include <utility>
+
+#include "platform/aparencia.h"
 
 namespace veltrim {
 
@@ -44,6 +48,26 @@ QString folha_de_estilo() {
     return folha;
 }
 
+QStringList lista(const std::vector<std::string>& familias) {
+    QStringList qt;
+    for (const auto& f : familias) qt << QString::fromStdString(f);
+    return qt;
+}
+
+// The families that the window's texts name, and the system's default one for those that name
+// none (buttons, tables, dialogs), get the system's stand-ins.
+void aplicar_fontes(const QApplication& app, const Aparencia& aparencia) {
+    const QStringList do_texto = lista(aparencia.substitutas_do_texto);
+    if (!do_texto.isEmpty()) {
+        for (const QString& familia :
+             {QStringLiteral("Segoe UI"), QStringLiteral("Segoe UI Semibold"), app.font().family()})
+            QFont::insertSubstitutions(familia, do_texto);
+    }
+    const QStringList do_emoji = lista(aparencia.substitutas_do_emoji);
+    if (!do_emoji.isEmpty())
+        QFont::insertSubstitutions(QString::fromStdString(aparencia.familia_de_emoji), do_emoji);
+}
+
 }  // namespace
 
 QString cor_do_papel(std::string_view papel) {
@@ -53,7 +77,13 @@ QString cor_do_papel(std::string_view papel) {
     return {};
 }
 
-void aplicar_tema(QApplication& app) { app.setStyleSheet(folha_de_estilo()); }
+void aplicar_tema(QApplication& app) {
+    const Aparencia aparencia = aparencia_do_sistema();
+    // The style before the style sheet, which draws on the style in place when it is set.
+    if (!aparencia.estilo.empty()) QApplication::setStyle(QString::fromStdString(aparencia.estilo));
+    aplicar_fontes(app, aparencia);
+    app.setStyleSheet(folha_de_estilo());
+}
 
 void definir_estilo(QWidget* widget, std::string_view estilo) {
     widget->setProperty("estilo",

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The light theme: the colour roles, the card styles and their inverse label variants.
+// The light theme: the colour roles, the card styles and their inverse label variants, on the
+// system's widget style and fonts.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,7 @@ namespace veltrim {
 QString cor_do_papel(
     std::string_view papel);  // "primary", "secondary", "success", "info", "warning"
 
+// The colour roles and card styles, and the system's widget style and font stand-ins.
 void aplicar_tema(QApplication& app);
 
 // Gives a widget one of the theme's styles: a card style ("info-card", "success-card"), an

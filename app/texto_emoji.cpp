@@ -6,6 +6,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/aparencia.h"
+
 namespace veltrim {
 
 namespace {
@@ -51,6 +53,13 @@ std::size_t sequencia_de_emoji(const std::u32string& s, std::size_t i) {
     return fim - i;
 }
 
+QString abertura_do_emoji() {
+    static const QString abertura =
+        QStringLiteral("<span style=\"font-family:'%1'\">")
+            .arg(QString::fromStdString(aparencia_do_sistema().familia_de_emoji));
+    return abertura;
+}
+
 QString html_de(const std::u32string& s, std::size_t inicio, std::size_t n) {
     return QString::fromUcs4(s.data() + inicio, static_cast<qsizetype>(n)).toHtmlEscaped();
 }
@@ -72,9 +81,8 @@ QString html_com_emoji(const QString& texto) {
             ++i;
             continue;
         }
-        html += html_de(s, comum, i - comum) +
-                QStringLiteral("<span style=\"font-family:'Noto Color Emoji'\">") +
-                html_de(s, i, n) + QStringLiteral("</span>");
+        html += html_de(s, comum, i - comum) + abertura_do_emoji() + html_de(s, i, n) +
+                QStringLiteral("</span>");
         i += n;
         comum = i;
     }

@@ -3,7 +3,7 @@
 # Installs what is missing, then builds and runs every test three times: a normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and the core, the window's tests and its
 # lifecycle under ThreadSanitizer; then each parser's fuzz target for 20 seconds; last, the Windows
-# build of the core and the report program, with its tests under Wine.
+# build of the core, the window, the report program and the installer, with their tests under Wine.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 "$raiz/scripts/dependencias.sh" --testes
@@ -39,6 +39,25 @@ echo "== Fuzzing (20 s por alvo)"
 "$raiz/scripts/fuzz.sh" 20
 
 echo "== Windows (mingw-w64, sob o Wine)"
-"$raiz/scripts/windows" deps
-"$raiz/scripts/windows" build
-"$raiz/scripts/windows" test
+# The Windows part is left out only where the cross compiler and Wine cannot be installed, and
+# then the run says so in a way nobody misses.
+ferramentas_windows() {
+    local pacotes=(g++-mingw-w64-x86-64-posix wine wine64) faltando=() p
+    for p in "${pacotes[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltando+=("$p")
+    done
+    [[ ${#faltando[@]} -eq 0 ]] && return 0
+    local root=()
+    [[ $(id -u) -ne 0 ]] && root=(sudo)
+    "${root[@]}" apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive "${root[@]}" apt-get install -y -q --no-install-recommends "${faltando[@]}"
+}
+if ferramentas_windows; then
+    "$raiz/scripts/windows" deps
+    "$raiz/scripts/windows" build
+    "$raiz/scripts/windows" test
+else
+    printf '\n%s\n%s\n%s\n\n' '!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!' \
+        '!!! PARTE DO WINDOWS NÃO TESTADA: o mingw-w64 e o Wine não puderam ser instalados.' \
+        '!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!' >&2
+fi

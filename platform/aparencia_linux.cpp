@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/aparencia.h"
+
+namespace veltrim {
+
+// fontconfig stands in for missing families and finds missing characters by itself.
+Aparencia aparencia_do_sistema() { return {"Noto Color Emoji", {}, {}, {}}; }
+
+}  // namespace veltrim

@@ -28,8 +28,14 @@ std::string argumento_citado(std::string_view argumento) {
 
 std::string linha_de_comando(std::string_view programa,
                              const std::vector<std::string>& argumentos) {
-    std::string linha = "\"" + std::string(programa) + "\"";
-    for (const auto& a : argumentos) linha += " " + argumento_citado(a);
+    // Appending piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on chained operator+.
+    std::string linha = "\"";
+    linha += programa;
+    linha += '"';
+    for (const auto& a : argumentos) {
+        linha += ' ';
+        linha += argumento_citado(a);
+    }
     return linha;
 }
 

@@ -7,6 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Lets Wayland desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.veltrim.diagnostico"));
     const int status = veltrim::executar(app);
     // Detached jobs may still be running: leaving without static destructors keeps them from
     // touching objects that are being torn down.

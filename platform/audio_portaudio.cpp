@@ -2,12 +2,9 @@
 #include <portaudio.h>
 
 #include "platform/audio.h"
+#include "platform/audio_configuracao.h"
 #include "platform/audio_silencio.h"
 #include "platform/utf8.h"
-
-#ifdef __linux__
-#include "platform/alsa_padrao_linux.h"
-#endif
 
 namespace veltrim {
 
@@ -21,9 +18,7 @@ Failure falha_do_portaudio(PaError erro) {
 
 Result<std::vector<DispositivoDeAudio>> enumerar_dispositivos_de_audio() {
     silenciar_bibliotecas_de_audio();
-#ifdef __linux__
-    linux_os::garantir_padrao_do_alsa();
-#endif
+    preparar_configuracao_de_audio();
     if (const PaError erro = Pa_Initialize(); erro != paNoError) return falha_do_portaudio(erro);
     const PaDeviceIndex total = Pa_GetDeviceCount();
     if (total < 0) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/alsa_padrao_linux.h"
+#include "platform/audio_configuracao.h"
 
 #include <alsa/asoundlib.h>
 
 #include <memory>
 #include <string_view>
 
-namespace veltrim::linux_os {
+namespace veltrim {
 
 namespace {
 
@@ -19,7 +19,12 @@ bool definido(const char* chave) {
 
 }  // namespace
 
-void garantir_padrao_do_alsa() {
+// PortAudio 19.6 stops the whole program on a failed assertion when ALSA's configuration names
+// neither a "default" nor a "dmix" device and every other device it names opens, which includes
+// a configuration that names no device at all. When both are missing, this adds a "default" that
+// no card answers: PortAudio counts it, cannot open it, and lists exactly the devices it lists
+// otherwise.
+void preparar_configuracao_de_audio() {
     if (snd_config_update() < 0 || !snd_config) return;
     if (definido("pcm.default") || definido("pcm.dmix")) return;
     snd_input_t* entrada = nullptr;
@@ -31,4 +36,4 @@ void garantir_padrao_do_alsa() {
     snd_config_load(snd_config, entrada);
 }
 
-}  // namespace veltrim::linux_os
+}  // namespace veltrim

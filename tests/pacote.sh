@@ -98,15 +98,20 @@ export DISPLAY=:$tela QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$temp/xdg
 (cd / && exec "$executavel") >"$temp/saida" 2>"$temp/erros" &
 programa=$!
 classe=$(valor StartupWMClass)
+# The window exists in the tree a moment before its icon property is written: wait for both.
 janela=
+icone=
 for _ in $(seq 100); do
     janela=$(xwininfo -root -tree | awk -v c="(\"$classe\" \"$classe\")" 'index($0, c) && / 1000x800/ { print $1; exit }')
-    [[ -n $janela ]] && break
+    if [[ -n $janela ]] && xprop -id "$janela" _NET_WM_ICON 2>/dev/null | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+        icone=sim
+        break
+    fi
     sleep 0.1
 done
 if [[ -z $janela ]]; then
     falha "nenhuma janela 1000x800 de classe $classe:"$'\n'"$(xwininfo -root -tree | grep -i veltrim)"
-elif ! xprop -id "$janela" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+elif [[ -z $icone ]]; then
     falha "a janela não tem ícone"
 fi
 kill -0 "$programa" 2>/dev/null || falha "o programa terminou sozinho"

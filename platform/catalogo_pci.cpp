@@ -6,11 +6,13 @@ extern "C" {
 #include <pci/pci.h>
 }
 
+#include <charconv>
 #include <csetjmp>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 #include "platform/utf8.h"
 
@@ -72,6 +74,15 @@ bool sem_sair(std::string& problema, Chamada chamada) {
 }
 
 }  // namespace
+
+std::optional<unsigned> id_pci(std::string_view texto) {
+    if (texto.starts_with("0x")) texto.remove_prefix(2);
+    unsigned valor = 0;
+    const char* fim = texto.data() + texto.size();
+    auto [parou, erro] = std::from_chars(texto.data(), fim, valor, 16);
+    if (erro != std::errc{} || parou != fim || valor > 0xffff) return std::nullopt;
+    return valor;
+}
 
 void CatalogoPci::Liberar::operator()(pci_access* acesso) const { pci_cleanup(acesso); }
 

@@ -6,10 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct pci_access;
 
 namespace veltrim::linux_os {
+
+// A 16-bit PCI id as sysfs writes it ("0x8086"), already trimmed; nothing when it is not one.
+std::optional<unsigned> id_pci(std::string_view texto);
 
 // Names from a pci.ids file, looked up through libpci. Only that file is asked (not udev's copy,
 // a cache or the network), so the answer depends on nothing else. A file that is missing or

@@ -136,16 +136,8 @@ Result<std::vector<Vinculo>> vinculos_usb(const fs::path& raiz) {
     return vinculos;
 }
 
-// A 16-bit id as sysfs writes it ("0x8086").
 std::optional<unsigned> id_hexadecimal(const Texto& texto) {
-    if (!texto) return std::nullopt;
-    std::string_view digitos = *texto;
-    if (digitos.starts_with("0x")) digitos.remove_prefix(2);
-    unsigned valor = 0;
-    const char* fim = digitos.data() + digitos.size();
-    auto [parou, erro] = std::from_chars(digitos.data(), fim, valor, 16);
-    if (erro != std::errc{} || parou != fim || valor > 0xffff) return std::nullopt;
-    return valor;
+    return texto ? id_pci(*texto) : std::nullopt;
 }
 
 Result<Win32_PnPSignedDriver> nomes_pci(const fs::path& dispositivo, CatalogoPci& catalogo) {

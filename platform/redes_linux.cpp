@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,17 +29,10 @@ std::string atributo(const fs::path& arquivo) {
     return utf8_valido(aparado(leitura.conteudo), true);
 }
 
-// A 16-bit id as sysfs writes it ("0x8086").
 std::optional<unsigned> id_hexadecimal(const fs::path& arquivo) {
     auto leitura = ler_arquivo(arquivo);
     if (leitura.erro) return std::nullopt;
-    auto texto = aparado(leitura.conteudo);
-    if (texto.starts_with("0x")) texto.remove_prefix(2);
-    unsigned valor = 0;
-    const char* fim = texto.data() + texto.size();
-    auto [parou, erro] = std::from_chars(texto.data(), fim, valor, 16);
-    if (erro != std::errc{} || parou != fim || valor > 0xffff) return std::nullopt;
-    return valor;
+    return id_pci(aparado(leitura.conteudo));
 }
 
 // The bus a sysfs device sits on, named by its subsystem link (../../../bus/pci). Other buses

@@ -32,4 +32,7 @@ std::unique_ptr<Metricas> criar_metricas();
 // part / whole in percent, rounded to one decimal; 0 when whole is 0.
 double percentual(double parte, double todo);
 
+// `usado` of `total` bytes, with the share in percent.
+UsoDeEspaco uso_de_espaco(std::uint64_t usado, std::uint64_t total);
+
 }  // namespace veltrim

@@ -93,11 +93,7 @@ std::optional<UsoDeEspaco> uso_de_memoria(std::string_view proc_meminfo) {
     if (!total || !disponivel || *disponivel > *total ||
         *total > std::numeric_limits<std::uint64_t>::max() / 1024)
         return {};
-    UsoDeEspaco uso{};
-    uso.total = *total * 1024;
-    uso.used = (*total - *disponivel) * 1024;
-    uso.percent = percentual(static_cast<double>(uso.used), static_cast<double>(uso.total));
-    return uso;
+    return uso_de_espaco((*total - *disponivel) * 1024, *total * 1024);
 }
 
 UsoDeEspaco uso_de_disco(const BlocosDeSistemaDeArquivos& b) {

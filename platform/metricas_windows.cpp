@@ -46,11 +46,7 @@ class MetricasWindows final : public Metricas {
         if (!GlobalMemoryStatusEx(&estado))
             return Failure{"não foi possível ler o uso da memória: " +
                            mensagem_do_sistema(static_cast<int>(GetLastError()))};
-        UsoDeEspaco uso{};
-        uso.total = estado.ullTotalPhys;
-        uso.used = estado.ullTotalPhys - estado.ullAvailPhys;
-        uso.percent = percentual(static_cast<double>(uso.used), static_cast<double>(uso.total));
-        return uso;
+        return uso_de_espaco(estado.ullTotalPhys - estado.ullAvailPhys, estado.ullTotalPhys);
     }
 
     // A path without a drive, such as "/", is on the current drive, and its full form starts at
@@ -69,11 +65,7 @@ class MetricasWindows final : public Metricas {
             !GetDiskFreeSpaceExW(completo.c_str(), &disponivel, &total, &livre))
             return Failure{"não foi possível consultar o disco de " + caminho + ": " +
                            mensagem_do_sistema(static_cast<int>(GetLastError()))};
-        UsoDeEspaco uso{};
-        uso.total = total.QuadPart;
-        uso.used = total.QuadPart - livre.QuadPart;
-        uso.percent = percentual(static_cast<double>(uso.used), static_cast<double>(uso.total));
-        return uso;
+        return uso_de_espaco(total.QuadPart - livre.QuadPart, total.QuadPart);
     }
 
   private:

@@ -18,8 +18,8 @@ cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
     -DVELTRIM_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$paralelos"
 
-# Seed inputs of each target: sample files of the test data, and the inputs that once broke a
-# parser (tests/fixtures/fuzz/), so every run replays them.
+# Where each target's corpus starts: the fixture files of the format it parses and, from fuzz/,
+# the inputs that once crashed it, so every run replays them.
 declare -A sementes=(
     [smartctl_scan_fuzz]="$f/smartctl/scan_*.txt"
     [smartctl_relatorio_fuzz]="$f/smartctl/ata_*.txt $f/smartctl/nvme.txt $f/smartctl/virtio_sem_tipo.txt"

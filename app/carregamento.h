@@ -8,11 +8,9 @@ namespace veltrim {
 
 class JanelaPrincipal;
 
-// The loading panel, centred in the window. On the UI thread.
-void construir_frame_loading(JanelaPrincipal& root);
-
-// The loader job, on its own thread: fills the bar in 101 steps of `dormir(50 ms)`, each
-// repainted at once, then builds the main page, unless the window closed meanwhile.
+// The loader job, on its own thread, once the window's loading panel exists: fills the bar in
+// 101 steps of `dormir(50 ms)`, each repainted at once, then builds the main page, unless the
+// window closed meanwhile.
 void carregar_com_loading(JanelaPrincipal& root, const Dormir& dormir,
                           const DependenciasDaPagina& dependencias);
 

@@ -8,13 +8,11 @@
 #include <thread>
 
 #include "app/carregamento.h"
-#include "app/globais.h"
 #include "app/janela_principal.h"
-#include "app/recursos.h"
-#include "app/tarefas.h"
 #include "app/tema.h"
-#include "platform/com.h"
-#include "platform/programa.h"
+#include "core/globais.h"
+#include "core/recursos.h"
+#include "core/tarefas.h"
 
 namespace veltrim {
 
@@ -28,18 +26,14 @@ int falha_de_inicio(const QString& mensagem) {
 }  // namespace
 
 int executar(QApplication& app) {
-    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
     aplicar_tema(app);
+    // The memory modules are read before any panel is shown.
+    if (const auto falha = fixar_valores_do_programa()) {
+        return falha_de_inicio(QStringLiteral("Não foi possível ler os módulos de memória: ") +
+                               QString::fromStdString(falha->descricao));
+    }
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
-
-    inicializar_com();
-    auto speeds = get_ram_speeds(enumerar_memoria_fisica);
-    if (!speeds) {
-        return falha_de_inicio(QStringLiteral("Não foi possível ler os módulos de memória: ") +
-                               QString::fromStdString(speeds.falha().descricao));
-    }
-    RAM_SPEEDS = std::move(speeds.valor());
 
     const auto icone = QString::fromStdString(resource_path("logo.ico"));
     QPixmap imagem(icone);
@@ -49,11 +43,11 @@ int executar(QApplication& app) {
     }
     root->setWindowIcon(QIcon(icone));
 
-    construir_frame_loading(*root);
+    root->pagina().construir_frame_loading();
     root->show();
 
     static auto metricas = criar_metricas();
-    const Servicos servicos = servicos_do_sistema(*metricas);
+    const Servicos servicos = servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS);
     std::thread([root, servicos] {
         const DependenciasDaPagina dependencias{
             fontes_do_sistema(), fontes_dos_drivers_do_sistema(), abrir_no_navegador,

@@ -3,18 +3,15 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QVBoxLayout>
 
-#include "app/texto_emoji.h"
 #include "app/thread_da_ui.h"
 
 namespace veltrim {
 
-JanelaPrincipal::JanelaPrincipal() : layout_(new QVBoxLayout(this)) {
+JanelaPrincipal::JanelaPrincipal() : pagina_(*this) {
     setObjectName("root");
     setWindowTitle(QStringLiteral("Veltrim - Diagnóstico do Sistema"));
     resize(1000, 800);
-    layout_->setContentsMargins(0, 0, 0, 0);
 }
 
 void JanelaPrincipal::postar(std::function<void()> operacao) {
@@ -26,7 +23,7 @@ void JanelaPrincipal::postar(std::function<void()> operacao) {
 DefinirTexto textos_da_janela(JanelaPrincipal& root) {
     return [&root](Rotulo r, std::string texto) {
         root.postar([&root, r, texto = std::move(texto)] {
-            definir_texto(root.rotulos.at(r), QString::fromStdString(texto));
+            root.pagina().definir_texto(r, QString::fromStdString(texto));
         });
     };
 }

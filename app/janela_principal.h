@@ -1,33 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <map>
 
-#include "app/cartoes.h"
-#include "app/tarefas.h"
-
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QVBoxLayout;
+#include "app/pagina.h"
+#include "core/tarefas.h"
 
 namespace veltrim {
 
-// The main window, `root`: it holds the loading panel, then the main page, and the program-wide
-// status labels. Closing it ends the program.
+// The main window, `root`: it shows the loading panel, then the main page. Closing it ends the
+// program.
 class JanelaPrincipal final : public QWidget {
   public:
     JanelaPrincipal();
 
-    QVBoxLayout* layout_raiz() const { return layout_; }
-    QFrame* frame_loading = nullptr;
-    QProgressBar* barra = nullptr;
-    QPixmap logo;  // kept here for as long as the window lives, while the page shows it
-    std::map<Rotulo, QLabel*> rotulos;
+    // On the UI thread.
+    Pagina& pagina() { return pagina_; }
 
     // Any thread: runs `operacao` on the UI thread unless the window has been closed by then.
     void postar(std::function<void()> operacao);
@@ -38,7 +28,7 @@ class JanelaPrincipal final : public QWidget {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
-    QVBoxLayout* layout_;
+    Pagina pagina_;
     std::atomic<bool> fechada_{false};
 };
 

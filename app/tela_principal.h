@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
 #include <functional>
-#include <string_view>
 
 #include "app/suporte.h"
 #include "drivers/verificacao.h"
 #include "peripherals/conectividade.h"
-
-class QLabel;
-class QWidget;
 
 namespace veltrim {
 
@@ -28,9 +23,5 @@ struct DependenciasDaPagina {
 // thread; the peripheral queries run on the calling thread meanwhile. Then starts the
 // background jobs. Any thread but the UI's.
 void mostrar_tela_principal(JanelaPrincipal& root, const DependenciasDaPagina& dependencias);
-
-// One card at the bottom of `frame`: a themed frame with a title and an empty status label,
-// which it returns. On the UI thread.
-QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estilo = "info-card");
 
 }  // namespace veltrim

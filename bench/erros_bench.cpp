@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/erros_hardware_linux.h"
+#include "platform/linux/erros_hardware_linux.h"
 #include "platform/processos.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "app/carregamento.h"
+#include "app/janela_drivers.h"
 #include "app/janela_principal.h"
-#include "app/tarefas.h"
 #include "app/tema.h"
 #include "app/thread_da_ui.h"
-#include "drivers/janela_drivers.h"
-#include "platform/metricas_linux.h"
+#include "core/tarefas.h"
+#include "platform/linux/metricas_linux.h"
 #include "tests/enumeracoes_falsas.h"
 
 using namespace veltrim;
@@ -102,14 +102,16 @@ void esperar_ate(Condicao pronto) {
 // sleeps, and its three checks answering at once.
 void carregar_pagina(JanelaPrincipal& root, Metricas& metricas,
                      const std::vector<RamSpeedEntry>& ram_speeds, Dormir dormir) {
-    construir_frame_loading(root);
+    root.pagina().construir_frame_loading();
     root.show();
-    const Servicos servicos{&metricas,
-                            &ram_speeds,
-                            std::move(dormir),
-                            [] { return std::string("/ (VTM NVMe 512GB - /dev/nvme0): OK ✅"); },
-                            [] { return std::string("RAM saudável"); },
-                            [] { return std::string("CPU saudável"); }};
+    const Servicos servicos{
+        &metricas,
+        &ram_speeds,
+        std::move(dormir),
+        {{Rotulo::label_disco_health,
+          [] { return std::string("/ (VTM NVMe 512GB - /dev/nvme0): OK ✅"); }},
+         {Rotulo::label_ram_health, [] { return std::string("RAM saudável"); }},
+         {Rotulo::label_cpu_health, [] { return std::string("CPU saudável"); }}}};
     const DependenciasDaPagina d{
         perifericos_falsos(), drivers_falsos(), [](const QUrl&) {},
         [&root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(root)); }};

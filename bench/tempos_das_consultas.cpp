@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrim-tempos: the wall time of each platform query the report makes, one line per query, so
 // bench/wine.sh can break the report's time down. Each query runs N times (default 5): the first
-// run is shown on its own, as it pays for loading what the query needs, then the median of the
-// rest.
+// run is shown on its own, as it pays for loading what the query needs (the first WMI query also
+// prepares COM on this thread), then the median of the rest.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +13,6 @@
 
 #include "platform/atualizacoes.h"
 #include "platform/audio.h"
-#include "platform/com.h"
 #include "platform/erros_hardware.h"
 #include "platform/inventario.h"
 #include "platform/metricas.h"
@@ -42,7 +41,6 @@ void medir(const char* nome, int vezes, const std::function<void()>& consulta) {
 
 int main(int argc, char** argv) {
     const int vezes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    medir("CoInitialize", vezes, [] { inicializar_com(); });
     medir("WMI Win32_PhysicalMemory", vezes, [] { enumerar_memoria_fisica(); });
     medir("WMI Win32_LogicalDisk", vezes, [] { enumerar_discos_logicos(); });
     medir("WMI Win32_DesktopMonitor", vezes, [] { enumerar_monitores(); });

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "monitor/uso.h"
-#include "platform/metricas_linux.h"
+#include "platform/linux/metricas_linux.h"
 
 namespace {
 

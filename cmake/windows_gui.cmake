@@ -16,6 +16,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${VELTRIM_QT})
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
 
+# The Windows parts of the window's target, called where it is made.
 function(veltrim_janela_windows)
     set_target_properties(veltrim PROPERTIES WIN32_EXECUTABLE ON)
     # A static Qt finds its plugins only when the program links them in: the windows platform,
@@ -31,6 +32,3 @@ function(veltrim_janela_windows)
     # windres also looks for the icon file in the include folders.
     target_include_directories(veltrim PRIVATE ${PROJECT_BINARY_DIR}/windows ${PROJECT_SOURCE_DIR}/resources)
 endfunction()
-# The window's target is made further on in the root file; its Windows parts are added once it
-# exists.
-cmake_language(DEFER CALL veltrim_janela_windows)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // /proc/bus/input/devices.
 #include "alvo.h"
-#include "platform/dispositivos_de_entrada.h"
+#include "platform/formatos/dispositivos_de_entrada.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A monitor's EDID, as sys/class/drm/*/edid gives it.
 #include "alvo.h"
-#include "platform/edid.h"
+#include "platform/formatos/edid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "alvo.h"
-#include "platform/atualizacoes_linux.h"
+#include "platform/linux/atualizacoes_linux.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

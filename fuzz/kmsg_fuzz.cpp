@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The kernel ring buffer as /dev/kmsg gives it, one record a line, and the hardware-error filter.
 #include "alvo.h"
-#include "platform/registros_do_kernel.h"
+#include "platform/formatos/registros_do_kernel.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "alvo.h"
-#include "platform/metricas_linux.h"
+#include "platform/linux/metricas_linux.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

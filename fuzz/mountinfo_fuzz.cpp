@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "alvo.h"
-#include "platform/mountinfo.h"
+#include "platform/formatos/mountinfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "alvo.h"
-#include "platform/metricas_linux.h"
+#include "platform/linux/metricas_linux.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raw SMBIOS structure table of /sys/firmware/dmi/tables/DMI.
 #include "alvo.h"
-#include "platform/smbios.h"
+#include "platform/formatos/smbios.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

@@ -2,7 +2,7 @@
 // The MEMORY_DEVICE_<n>_* properties of the udev database's DMI device, one KEY=value a line, as
 // `udevadm info` and the udev tool print them.
 #include "alvo.h"
-#include "platform/udev_memoria.h"
+#include "platform/formatos/udev_memoria.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "health/saida_do_smartctl.h"
-#include "platform/com.h"
 #include "platform/processos.h"
 
 namespace veltrim {
@@ -86,7 +85,6 @@ std::string entrada_do_disco(const std::string& smartctl,
 std::string diagnostico_disco(const std::string& smartctl,
                               const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
     try {
-        inicializar_com();
         const auto linhas = executar_scan(smartctl);
         if (linhas.empty()) return "❌ Nenhum disco encontrado.";
         const auto drives = mapa_de_drives(discos_logicos);

@@ -8,13 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "app/globais.h"
-#include "app/recursos.h"
-#include "app/relatorio.h"
-#include "app/relatorio_json.h"
+#include "core/globais.h"
+#include "core/relatorio.h"
+#include "core/relatorio_json.h"
 #include "drivers/verificacao.h"
-#include "platform/com.h"
-#include "platform/programa.h"
 
 namespace {
 
@@ -105,25 +102,21 @@ int main(int argc, char** argv) {
         return sair(2);
     }
 
-    inicializar_com();
     if (drivers) {
         imprimir_drivers(em_json);
         return sair(0);
     }
 
-    SMARTCTL_PATH = caminho_do_smartctl(pasta_de_recursos(pasta_do_executavel()));
-    auto speeds = get_ram_speeds(enumerar_memoria_fisica);
-    if (!speeds) {
+    if (const auto falha = fixar_valores_do_programa()) {
         std::cerr << "veltrim-relatorio: não foi possível ler os módulos de memória: "
-                  << speeds.falha().descricao << '\n';
+                  << falha->descricao << '\n';
         return sair(1);
     }
-    RAM_SPEEDS = std::move(speeds.valor());
 
     const auto momento = std::chrono::system_clock::now();
     auto metricas = criar_metricas();
-    const auto cartoes = diagnosticar(servicos_do_sistema(*metricas), fontes_do_sistema(),
-                                      std::chrono::milliseconds(500), espera);
+    const auto cartoes = diagnosticar(servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS),
+                                      fontes_do_sistema(), std::chrono::milliseconds(500), espera);
     std::cout << (em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
                           : formatar_relatorio(cartoes));
     return sair(0);

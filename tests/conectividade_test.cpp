@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "enumeracoes_falsas.h"
+#include "tests/enumeracoes_falsas.h"
 
 namespace veltrim {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/arquivos.h"
-#include "platform/edid.h"
+#include "platform/formatos/edid.h"
 #include "platform/utf8.h"
 
 namespace veltrim {

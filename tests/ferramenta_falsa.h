@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pasta_temporaria.h"
+#include "tests/pasta_temporaria.h"
 
 namespace veltrim {
 

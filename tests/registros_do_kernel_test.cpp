@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/registros_do_kernel.h"
+#include "platform/formatos/registros_do_kernel.h"
 
 #include <gtest/gtest.h>
 

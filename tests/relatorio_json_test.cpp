@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/relatorio_json.h"
+#include "core/relatorio_json.h"
 
 #include <gtest/gtest.h>
 

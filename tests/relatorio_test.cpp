@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/relatorio.h"
+#include "core/relatorio.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +38,9 @@ Rodada rodar(bool disco_falha, const std::function<std::string()>& saude_do_disc
     Servicos s{&m,
                &speeds,
                [&r](auto t) { r.sonos.push_back(t); },
-               saude_do_disco,
-               [] { return std::string("RAM ok"); },
-               [] { return std::string("CPU ok"); }};
+               {{Rotulo::label_disco_health, saude_do_disco},
+                {Rotulo::label_ram_health, [] { return std::string("RAM ok"); }},
+                {Rotulo::label_cpu_health, [] { return std::string("CPU ok"); }}}};
     auto sem_nada = [] { return Lista<Win32_DesktopMonitor>(std::vector<Win32_DesktopMonitor>{}); };
     const FontesDePerifericos perifericos{
         sem_nada,

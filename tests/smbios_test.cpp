@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/smbios.h"
+#include "platform/formatos/smbios.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "registros_de_memoria.h"
+#include "tests/registros_de_memoria.h"
 
 namespace veltrim {
 namespace {

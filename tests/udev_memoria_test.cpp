@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/udev_memoria.h"
+#include "platform/formatos/udev_memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/smbios.h"
-#include "registros_de_memoria.h"
+#include "platform/formatos/smbios.h"
+#include "tests/registros_de_memoria.h"
 
 namespace veltrim {
 namespace {

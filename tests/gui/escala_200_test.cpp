@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "app/carregamento.h"
+#include "app/janela_drivers.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
-#include "drivers/janela_drivers.h"
 #include "platform/texto.h"
 #include "tests/enumeracoes_falsas.h"
 
@@ -82,7 +82,7 @@ void encher_os_cartoes(JanelaPrincipal& root) {
          "não é legível para este usuário (kernel.dmesg_restrict = 1)"},
     };
     for (const auto& [rotulo, texto] : textos) {
-        definir_texto(root.rotulos.at(rotulo), QString::fromUtf8(texto));
+        root.pagina().definir_texto(rotulo, QString::fromUtf8(texto));
     }
 }
 
@@ -189,13 +189,13 @@ class Escala200Test : public QObject {
         QCOMPARE(qApp->devicePixelRatio(), 2.0);
         aplicar_tema(*qApp);
         root = new JanelaPrincipal;
-        construir_frame_loading(*root);
+        root->pagina().construir_frame_loading();
         root->show();
         const DependenciasDaPagina d{perifericos_cheios(), drivers_com_atualizacoes(),
                                      [](const QUrl&) {}, [] {}};
         std::thread carregador([this, d] { carregar_com_loading(*root, sem_espera, d); });
         carregador.join();
-        QTRY_COMPARE(root->rotulos.size(), 6u);
+        QTRY_VERIFY(root->findChild<QLabel*>("label_cpu_health"));
         QTRY_VERIFY(root->findChild<QPushButton*>("botao_garantia"));
         // Laid out empty first, as the page is shown before the checks answer.
         assentar(root);

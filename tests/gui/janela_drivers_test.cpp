@@ -7,9 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "app/janela_drivers.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
-#include "drivers/janela_drivers.h"
 
 using namespace veltrim;
 
@@ -138,21 +138,28 @@ class JanelaDriversTest : public QObject {
         segunda->window()->close();
     }
 
+    void buscaQueFalhaNuncaDizQueEstaTudoAtualizado_data() {
+        QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<QList<QStringList>>("esperadas");
+        QTest::newRow("sem títulos")
+            << QStringList{} << "o serviço não respondeu"
+            << QList<QStringList>{so("Erro ao consultar atualizações: o serviço não respondeu")};
+        QTest::newRow("com títulos de antes da falha")
+            << QStringList{"Realtek - Realtek High Definition Audio - 6.0.9700"} << "tempo esgotado"
+            << QList<QStringList>{so("Erro ao consultar atualizações: tempo esgotado"),
+                                  {"Realtek High Definition Audio", "Realtek", "6.0.9600.1",
+                                   "🔄 Atualização disponível"}};
+    }
     void buscaQueFalhaNuncaDizQueEstaTudoAtualizado() {
-        auto* sem_titulos =
-            abrir_e_esperar_janela(fontes(nullptr, nullptr, {{}, "o serviço não respondeu"}));
-        QTRY_COMPARE(
-            linhas(sem_titulos),
-            QList<QStringList>{so("Erro ao consultar atualizações: o serviço não respondeu")});
-        auto* com_titulos = abrir_e_esperar_janela(
-            fontes(nullptr, nullptr,
-                   {{"Realtek - Realtek High Definition Audio - 6.0.9700"}, "tempo esgotado"}));
-        QTRY_COMPARE(linhas(com_titulos),
-                     (QList<QStringList>{so("Erro ao consultar atualizações: tempo esgotado"),
-                                         {"Realtek High Definition Audio", "Realtek", "6.0.9600.1",
-                                          "🔄 Atualização disponível"}}));
-        sem_titulos->window()->close();
-        com_titulos->window()->close();
+        QFETCH(QStringList, titulos);
+        QFETCH(QString, falha);
+        QFETCH(QList<QStringList>, esperadas);
+        BuscaDeAtualizacoes busca{{}, falha.toStdString()};
+        for (const auto& t : titulos) busca.titulos.push_back(t.toStdString());
+        auto* tree = abrir_e_esperar_janela(fontes(nullptr, nullptr, busca));
+        QTRY_COMPARE(linhas(tree), esperadas);
+        tree->window()->close();
     }
 
     void enumeracaoQueFalhaEncerraComLinhaDeErro() {

@@ -17,9 +17,9 @@
 #include "app/carregamento.h"
 #include "app/janela_principal.h"
 #include "app/rolagem.h"
-#include "app/tarefas.h"
 #include "app/tema.h"
 #include "app/texto_emoji.h"
+#include "core/tarefas.h"
 #include "tests/enumeracoes_falsas.h"
 
 using namespace veltrim;
@@ -50,6 +50,9 @@ DependenciasDaPagina dependencias(
     return {perifericos_de_teste(), drivers_de_teste(), std::move(abrir), std::move(iniciar)};
 }
 
+QLabel* rotulo(const QWidget& root, Rotulo r) { return root.findChild<QLabel*>(nome_do_rotulo(r)); }
+QProgressBar* barra(const QWidget& root) { return root.findChild<QProgressBar*>("barra"); }
+
 // The window after a complete load with instant sleeps; the jobs are not started.
 struct PaginaCarregada {
     JanelaPrincipal root;
@@ -58,7 +61,7 @@ struct PaginaCarregada {
     std::vector<QUrl> abertos;
 
     explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
-        construir_frame_loading(root);
+        root.pagina().construir_frame_loading();
         root.show();
         const DependenciasDaPagina d{perifericos, drivers_de_teste(),
                                      [this](const QUrl& u) { abertos.push_back(u); },
@@ -125,11 +128,11 @@ class TelaPrincipalTest : public QObject {
 
     void barraChegaA100AntesDaPaginaAparecer() {
         JanelaPrincipal root;
-        construir_frame_loading(root);
+        root.pagina().construir_frame_loading();
         root.show();
         QList<int> valores;
         bool pagina_antes_do_fim = false;
-        connect(root.barra, &QProgressBar::valueChanged, [&](int v) {
+        connect(barra(root), &QProgressBar::valueChanged, [&](int v) {
             valores.append(v);
             pagina_antes_do_fim = pagina_antes_do_fim || root.findChild<QFrame*>("main_frame");
         });
@@ -148,13 +151,13 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(valores.last(), 100);
         QVERIFY(!pagina_antes_do_fim);
         QVERIFY(root.findChild<QFrame*>("main_frame"));
-        QVERIFY(root.frame_loading->isHidden());
+        QVERIFY(root.findChild<QFrame*>("frame_loading")->isHidden());
         QVERIFY(jobs);
     }
 
     void fecharDuranteOCarregamentoNaoConstroiAPagina() {
         JanelaPrincipal root;
-        construir_frame_loading(root);
+        root.pagina().construir_frame_loading();
         root.show();
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
@@ -162,13 +165,13 @@ class TelaPrincipalTest : public QObject {
                 root, [](auto) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
                 dependencias([&] { jobs = true; }));
         });
-        QTRY_VERIFY(root.barra->value() >= 10);
+        QTRY_VERIFY(barra(root)->value() >= 10);
         root.close();
         carregador.join();
         QCoreApplication::processEvents();
         QVERIFY(!root.findChild<QFrame*>("main_frame"));
         QVERIFY(!jobs);
-        QVERIFY(root.barra->value() < 100);
+        QVERIFY(barra(root)->value() < 100);
     }
 
     void paginaTemOsCartoesNaOrdemComSaudeVazia() {
@@ -199,33 +202,40 @@ class TelaPrincipalTest : public QObject {
                  "success-card");
     }
 
+    void leitorDeTelaLeCadaStatusPeloTituloDoCartao_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("cpu") << "label_cpu"
+                             << "CPU";
+        QTest::newRow("ram") << "label_ram"
+                             << "RAM";
+        QTest::newRow("disco") << "label_disco"
+                               << "Disco";
+        QTest::newRow("disco_health") << "label_disco_health"
+                                      << "Saúde do Disco";
+        QTest::newRow("ram_health") << "label_ram_health"
+                                    << "Saúde da RAM";
+        QTest::newRow("cpu_health") << "label_cpu_health"
+                                    << "Saúde da CPU";
+    }
     void leitorDeTelaLeCadaStatusPeloTituloDoCartao() {
+        QFETCH(QString, nome);
+        QFETCH(QString, titulo);
         PaginaCarregada p;
-        const std::pair<const char*, QString> cartoes[] = {
-            {"label_cpu", "CPU"},
-            {"label_ram", "RAM"},
-            {"label_disco", "Disco"},
-            {"label_disco_health", "Saúde do Disco"},
-            {"label_ram_health", "Saúde da RAM"},
-            {"label_cpu_health", "Saúde da CPU"},
-        };
-        for (const auto& [nome, titulo] : cartoes) {
-            auto* status = QAccessible::queryAccessibleInterface(p.root.findChild<QLabel*>(nome));
-            QVERIFY2(status, nome);
-            QCOMPARE(status->role(), QAccessible::StaticText);
-            QCOMPARE(status->text(QAccessible::Name), titulo);
-            QCOMPARE(status->text(QAccessible::Description), QString());
-        }
+        auto* rotulo = p.root.findChild<QLabel*>(nome);
+        auto* status = QAccessible::queryAccessibleInterface(rotulo);
+        QVERIFY(status);
+        QCOMPARE(status->role(), QAccessible::StaticText);
+        QCOMPARE(status->text(QAccessible::Name), titulo);
+        QCOMPARE(status->text(QAccessible::Description), QString());
 
         // The text arrives later, from a job, and is read as it is shown, emoji included.
         const QString texto =
             "/ (VTM NVMe 512GB - /dev/nvme0): OK ✅\n\nDisco 2 (/dev/sda): ⚠️ "
             "Com falhas!";
-        auto* disco = p.root.rotulos.at(Rotulo::label_disco_health);
-        definir_texto(disco, texto);
-        auto* status = QAccessible::queryAccessibleInterface(disco);
+        definir_texto(rotulo, texto);
         QCOMPARE(status->text(QAccessible::Description), texto);
-        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Saúde do Disco"));
+        QCOMPARE(status->text(QAccessible::Name), titulo);
     }
 
     void cartaoDeConectividadeEBotaoDeGarantiaNoFimDaPagina() {
@@ -284,10 +294,18 @@ class TelaPrincipalTest : public QObject {
             "⌨️ Teclado(s): ❌ Falha na consulta: sem acesso a /proc/bus/input/devices"));
     }
 
+    // Wider, narrower, then back to the window's own width.
+    void larguraDoConteudoSegueAJanela_data() {
+        QTest::addColumn<QList<int>>("larguras");
+        QTest::newRow("mais larga") << QList<int>{1400};
+        QTest::newRow("mais estreita") << QList<int>{700};
+        QTest::newRow("e de volta") << QList<int>{1400, 700, 1000};
+    }
     void larguraDoConteudoSegueAJanela() {
+        QFETCH(QList<int>, larguras);
         PaginaCarregada p;
         auto* cartao = p.root.findChild<QLabel*>("label_cpu")->parentWidget();
-        for (int largura : {1400, 700, 1000}) {
+        for (int largura : larguras) {
             p.root.resize(largura, 800);
             QCoreApplication::processEvents();
             QCOMPARE(p.main_frame()->width(), p.canvas()->viewport()->width());
@@ -300,21 +318,30 @@ class TelaPrincipalTest : public QObject {
         PaginaCarregada p;
         auto* barra = p.canvas()->verticalScrollBar();
         QCOMPARE(barra->maximum(), 0);
-        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health),
+        definir_texto(rotulo(p.root, Rotulo::label_disco_health),
                       QString("Disco\n\n").repeated(100));
         QTRY_VERIFY(barra->maximum() > 0);
         QCOMPARE(barra->maximum(), p.main_frame()->height() - p.canvas()->viewport()->height());
     }
 
-    void rodaDoMouseRolaEmUnidadesDeUmDecimoDaAltura() {
-        QCOMPARE(unidades_da_roda(60), 0);
-        QCOMPARE(unidades_da_roda(-60), 0);
-        QCOMPARE(unidades_da_roda(120), -1);
-        QCOMPARE(unidades_da_roda(-240), 2);
-        QCOMPARE(unidades_da_roda(-359), 2);
+    void unidadesDaRodaTruncadasParaZero_data() {
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("unidades");
+        QTest::newRow("meio dente para cima") << 60 << 0;
+        QTest::newRow("meio dente para baixo") << -60 << 0;
+        QTest::newRow("um dente para cima") << 120 << -1;
+        QTest::newRow("dois dentes para baixo") << -240 << 2;
+        QTest::newRow("quase três para baixo") << -359 << 2;
+    }
+    void unidadesDaRodaTruncadasParaZero() {
+        QFETCH(int, delta);
+        QFETCH(int, unidades);
+        QCOMPARE(unidades_da_roda(delta), unidades);
+    }
 
+    void rodaDoMouseRolaEmUnidadesDeUmDecimoDaAltura() {
         PaginaCarregada p;
-        definir_texto(p.root.rotulos.at(Rotulo::label_disco_health),
+        definir_texto(rotulo(p.root, Rotulo::label_disco_health),
                       QString("Disco\n\n").repeated(200));
         auto* barra = p.canvas()->verticalScrollBar();
         QTRY_VERIFY(barra->maximum() > 1000);
@@ -355,16 +382,18 @@ class TelaPrincipalTest : public QObject {
         static auto& metricas = *new MetricasFixas;
         static const auto& speeds = *new std::vector<RamSpeedEntry>;
         auto* root = new JanelaPrincipal;
-        const Servicos servicos{&metricas,
-                                &speeds,
-                                [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
-                                [] {
-                                    std::this_thread::sleep_for(std::chrono::hours(1));
-                                    return std::string("nunca");
-                                },
-                                [] { return std::string("RAM saudável"); },
-                                [] { return std::string("CPU saudável"); }};
-        construir_frame_loading(*root);
+        const Servicos servicos{
+            &metricas,
+            &speeds,
+            [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
+            {{Rotulo::label_disco_health,
+              [] {
+                  std::this_thread::sleep_for(std::chrono::hours(1));
+                  return std::string("nunca");
+              }},
+             {Rotulo::label_ram_health, [] { return std::string("RAM saudável"); }},
+             {Rotulo::label_cpu_health, [] { return std::string("CPU saudável"); }}}};
+        root->pagina().construir_frame_loading();
         root->show();
         std::thread carregador([root, servicos] {
             carregar_com_loading(*root, sem_espera, dependencias([root, servicos] {
@@ -372,15 +401,15 @@ class TelaPrincipalTest : public QObject {
             }));
         });
         carregador.join();
-        QTRY_COMPARE(root->rotulos.size(), 6u);
-        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu)),
+        QTRY_VERIFY(rotulo(*root, Rotulo::label_cpu_health));
+        QTRY_COMPARE(texto_do_rotulo(rotulo(*root, Rotulo::label_cpu)),
                      QStringLiteral("Uso da CPU: 5.0%"));
-        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_cpu_health)),
+        QTRY_COMPARE(texto_do_rotulo(rotulo(*root, Rotulo::label_cpu_health)),
                      QStringLiteral("CPU saudável"));
         // Each check posts from its own thread, so each card is waited for on its own.
-        QTRY_COMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_ram_health)),
+        QTRY_COMPARE(texto_do_rotulo(rotulo(*root, Rotulo::label_ram_health)),
                      QStringLiteral("RAM saudável"));
-        QCOMPARE(texto_do_rotulo(root->rotulos.at(Rotulo::label_disco_health)), QString());
+        QCOMPARE(texto_do_rotulo(rotulo(*root, Rotulo::label_disco_health)), QString());
         // The window still answers and closes.
         root->resize(900, 700);
         QCoreApplication::processEvents();
@@ -389,36 +418,45 @@ class TelaPrincipalTest : public QObject {
         QVERIFY(root->fechada());
     }
 
-    void emojiGanhamAFonteColoridaETextoNao() {
-        const QString emoji = "<span style=\"font-family:'Noto Color Emoji'\">";
-        QCOMPARE(
-            html_com_emoji("⚠️ Com falhas!"),
-            "<span style=\"white-space:pre-wrap\">" + emoji + "⚠️</span> Com falhas!</span>");
-        QCOMPARE(html_com_emoji("OK ✅"),
-                 "<span style=\"white-space:pre-wrap\">OK " + emoji + "✅</span></span>");
-        QCOMPARE(html_com_emoji("Uso: 7.0% <b>\na"),
-                 "<span style=\"white-space:pre-wrap\">Uso: 7.0% &lt;b&gt;<br>a</span>");
+    // Within the text's span: "[" opens the colour emoji font's span and "]" closes it.
+    void emojiGanhamAFonteColoridaETextoNao_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("aviso com seletor de variante") << "⚠️ Com falhas!"
+                                                       << "[⚠️] Com falhas!";
+        QTest::newRow("emoji no fim") << "OK ✅"
+                                      << "OK [✅]";
+        QTest::newRow("texto escapado, linha quebrada") << "Uso: 7.0% <b>\na"
+                                                        << "Uso: 7.0% &lt;b&gt;<br>a";
         // A keycap is one emoji; a plain digit stays text.
-        QCOMPARE(html_com_emoji("1️⃣ 2"),
-                 "<span style=\"white-space:pre-wrap\">" + emoji + "1️⃣</span> 2</span>");
-        QCOMPARE(html_com_emoji("🖱️ Mouse(s)"), "<span style=\"white-space:pre-wrap\">" +
-                                                         emoji + "🖱️</span> Mouse(s)</span>");
+        QTest::newRow("tecla numerada") << "1️⃣ 2"
+                                        << "[1️⃣] 2";
+        QTest::newRow("mouse") << "🖱️ Mouse(s)"
+                               << "[🖱️] Mouse(s)";
+    }
+    void emojiGanhamAFonteColoridaETextoNao() {
+        QFETCH(QString, texto);
+        QFETCH(QString, html);
+        html.replace("[", "<span style=\"font-family:'Noto Color Emoji'\">")
+            .replace("]", "</span>");
+        QCOMPARE(html_com_emoji(texto), "<span style=\"white-space:pre-wrap\">" + html + "</span>");
     }
 
-    void avisoComSeletorDeVarianteAparecePintadoEmCores() {
+    void soOEmojiAparecePintadoEmCores_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("colorido");
+        QTest::newRow("aviso com seletor de variante") << "⚠️ Com falhas!" << true;
+        QTest::newRow("só texto") << "7.0%" << false;
+    }
+    void soOEmojiAparecePintadoEmCores() {
+        QFETCH(QString, texto);
+        QFETCH(bool, colorido);
         QLabel rotulo;
         rotulo.setStyleSheet("background: white; color: black;");
         rotulo.setFont(QFont("Segoe UI", 24));
-        definir_texto(&rotulo, QStringLiteral("⚠️ Com falhas!"));
+        definir_texto(&rotulo, texto);
         rotulo.adjustSize();
-        QVERIFY(tem_cor(rotulo.grab().toImage()));
-
-        QLabel comum;
-        comum.setStyleSheet("background: white; color: black;");
-        comum.setFont(QFont("Segoe UI", 24));
-        definir_texto(&comum, QStringLiteral("7.0%"));
-        comum.adjustSize();
-        QVERIFY(!tem_cor(comum.grab().toImage()));
+        QCOMPARE(tem_cor(rotulo.grab().toImage()), colorido);
     }
 };
 

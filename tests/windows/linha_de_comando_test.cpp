@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/linha_de_comando_windows.h"
+#include "platform/windows/linha_de_comando_windows.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/erros_hardware.h"
-#include "platform/utf16_windows.h"
+#include "platform/windows/utf16_windows.h"
 
 namespace veltrim::windows_os {
 namespace {

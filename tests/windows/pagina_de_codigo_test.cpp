@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/pagina_de_codigo_windows.h"
+#include "platform/windows/pagina_de_codigo_windows.h"
 
 #include <gtest/gtest.h>
 

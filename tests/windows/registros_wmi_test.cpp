@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/registros_wmi_windows.h"
+#include "platform/windows/registros_wmi_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/atualizacoes.h"
-#include "platform/com.h"
 #include "platform/inventario.h"
 
 namespace veltrim {
@@ -21,25 +20,20 @@ std::string maiusculas(std::string texto) {
     return texto;
 }
 
-class PlataformaNoWine : public ::testing::Test {
-  protected:
-    void SetUp() override { inicializar_com(); }
-};
-
-TEST_F(PlataformaNoWine, BuscaDeAtualizacoesNaoImplementadaEhFalhaComOHresult) {
+TEST(PlataformaNoWine, BuscaDeAtualizacoesNaoImplementadaEhFalhaComOHresult) {
     const auto busca = buscar_atualizacoes_de_drivers();
     ASSERT_TRUE(busca.falha.has_value());
     EXPECT_NE(maiusculas(*busca.falha).find("80004001"), std::string::npos) << *busca.falha;
     EXPECT_TRUE(busca.titulos.empty());
 }
 
-TEST_F(PlataformaNoWine, ClasseQueOWineNaoTemEhFalhaNaoListaVazia) {
+TEST(PlataformaNoWine, ClasseQueOWineNaoTemEhFalhaNaoListaVazia) {
     EXPECT_FALSE(enumerar_drivers_assinados().ok());
     EXPECT_FALSE(enumerar_teclados().ok());
     EXPECT_FALSE(enumerar_dispositivos_apontadores().ok());
 }
 
-TEST_F(PlataformaNoWine, DiscosLogicosTrazemODiscoDoSistema) {
+TEST(PlataformaNoWine, DiscosLogicosTrazemODiscoDoSistema) {
     const auto discos = enumerar_discos_logicos();
     ASSERT_TRUE(discos.ok()) << discos.falha().descricao;
     const auto& lista = discos.valor();

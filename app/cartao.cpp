@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/cartao.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <string>
+
+#include "app/empacotamento.h"
+#include "app/rotulo_quebravel.h"
+#include "app/tema.h"
+#include "app/texto_emoji.h"
+
+namespace veltrim {
+
+namespace {
+
+// Screen readers name a status label by its card and read its text as the description, which
+// follows every text that definir_texto gives the label (it keeps the plain text in the
+// label's "texto" property).
+class DescricaoDoStatus final : public QObject {
+  public:
+    explicit DescricaoDoStatus(QLabel* status) : QObject(status) {
+        status->installEventFilter(this);
+    }
+    bool eventFilter(QObject* alvo, QEvent* evento) override {
+        if (evento->type() == QEvent::DynamicPropertyChange &&
+            static_cast<QDynamicPropertyChangeEvent*>(evento)->propertyName() == "texto") {
+            auto* status = static_cast<QLabel*>(alvo);
+            status->setAccessibleDescription(texto_do_rotulo(status));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estilo) {
+    const std::string inverso = "inverse-" + std::string(estilo);
+    auto* card = new QFrame(frame);
+    definir_estilo(card, estilo);
+    auto* layout = layout_vertical(card, 15);
+
+    auto* titulo_label = new QLabel(card);
+    titulo_label->setFont(QFont("Segoe UI Semibold", 11));
+    definir_estilo(titulo_label, inverso);
+    definir_texto(titulo_label, titulo);
+    layout->addWidget(titulo_label, 0, Qt::AlignLeft);
+    layout->addSpacing(5);
+
+    // Full width and wrapping: a long line (a disk's mount point, an error's description) breaks
+    // within the card instead of widening the page past the window at large scale factors.
+    auto* status = new RotuloQuebravel(card);
+    status->setFont(QFont("Segoe UI", 10));
+    definir_estilo(status, inverso);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setAccessibleName(titulo);
+    new DescricaoDoStatus(status);
+    definir_texto(status, QString());
+    layout->addWidget(status);
+
+    empacotar(frame, card, 20, 5);
+    return status;
+}
+
+}  // namespace veltrim

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The report as one JSON object, for support staff and scripts.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/relatorio.h"
+#include "drivers/classificacao.h"
+
+namespace veltrim {
+
+// UTC, to the second: "2026-12-21T00:55:12Z".
+std::string momento_iso8601(std::chrono::system_clock::time_point momento);
+
+// {"versao", "momento", "cartoes": [{"titulo", "texto"}, ...]}, cards in page order.
+std::string cartoes_em_json(std::string_view versao, std::chrono::system_clock::time_point momento,
+                            const std::vector<CartaoPreenchido>& cartoes);
+
+// {"versao", "momento", "drivers": [[dispositivo, fabricante, versão, status], ...]}.
+std::string drivers_em_json(std::string_view versao, std::chrono::system_clock::time_point momento,
+                            const std::vector<LinhaDaTabela>& linhas);
+
+}  // namespace veltrim

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The background jobs that the finished main page starts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cartoes.h"
+#include "monitor/uso.h"
+
+namespace veltrim {
+
+// Asks for a card's status text to be set; the window routes it to its UI thread.
+using DefinirTexto = std::function<void(Rotulo, std::string)>;
+
+// A one-time health check and the card its text goes to.
+struct Verificacao {
+    Rotulo rotulo;
+    std::function<std::string()> verificar;
+};
+
+// What the jobs read; it must outlive them, which means the whole process.
+struct Servicos {
+    Metricas* metricas;
+    const std::vector<RamSpeedEntry>* ram_speeds;
+    Dormir dormir;
+    std::vector<Verificacao> verificacoes;  // in the order they start
+};
+
+// The real checks: the disk check runs the SMART tool at `smartctl_path`, and the usage loop
+// lists the modules of `ram_speeds`, which must outlive the jobs.
+Servicos servicos_do_sistema(Metricas& metricas, const std::string& smartctl_path,
+                             const std::vector<RamSpeedEntry>& ram_speeds);
+
+// Starts each job on its own detached thread, in this order: the usage loop, then each check.
+void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir);
+
+}  // namespace veltrim

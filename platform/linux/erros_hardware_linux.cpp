@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/erros_hardware_linux.h"
+
+#include <fcntl.h>
+#include <systemd/sd-journal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/arquivos.h"
+#include "platform/formatos/registros_do_kernel.h"
+
+namespace veltrim::linux_os {
+
+namespace {
+
+using Journal = std::unique_ptr<sd_journal, decltype(&sd_journal_close)>;
+
+Journal abrir_journal(const std::vector<std::string>& arquivos) {
+    sd_journal* j = nullptr;
+    int r = 0;
+    if (arquivos.empty()) {
+        r = sd_journal_open(&j, SD_JOURNAL_SYSTEM);
+    } else {
+        std::vector<const char*> caminhos;
+        for (const auto& a : arquivos) caminhos.push_back(a.c_str());
+        caminhos.push_back(nullptr);
+        r = sd_journal_open_files(&j, caminhos.data(), 0);
+    }
+    return Journal(r < 0 ? nullptr : j, &sd_journal_close);
+}
+
+bool adicionar(sd_journal* j, std::string_view match) {
+    return sd_journal_add_match(j, match.data(), match.size()) >= 0;
+}
+
+// Kernel messages; with `so_erros`, only those at level err or more severe. The journal's
+// indexes answer these matches, so the program reads only the entries that fit.
+bool filtrar_kernel(sd_journal* j, bool so_erros) {
+    if (!adicionar(j, "_TRANSPORT=kernel")) return false;
+    if (!so_erros) return true;
+    if (sd_journal_add_conjunction(j) < 0) return false;
+    for (std::string_view p : {"PRIORITY=0", "PRIORITY=1", "PRIORITY=2", "PRIORITY=3"}) {
+        if (!adicionar(j, p)) return false;
+    }
+    return true;
+}
+
+std::string_view mensagem(sd_journal* j) {
+    const void* dados = nullptr;
+    std::size_t tamanho = 0;
+    if (sd_journal_get_data(j, "MESSAGE", &dados, &tamanho) < 0) return {};
+    std::string_view campo(static_cast<const char*>(dados), tamanho);
+    campo.remove_prefix(std::string_view("MESSAGE=").size());
+    return campo;
+}
+
+int prioridade(sd_journal* j) {
+    const void* dados = nullptr;
+    std::size_t tamanho = 0;
+    if (sd_journal_get_data(j, "PRIORITY", &dados, &tamanho) < 0 || tamanho != 10) return 7;
+    return static_cast<const char*>(dados)[9] - '0';
+}
+
+// The first record of `bloco` (whole lines) that passes the filter. Lines below level err, most
+// of any log, are skipped after a glance at their first bytes.
+std::optional<std::string> primeiro_no_bloco(std::string_view bloco, ErroDeHardware tipo) {
+    while (!bloco.empty()) {
+        const auto* quebra =
+            static_cast<const char*>(std::memchr(bloco.data(), '\n', bloco.size()));
+        const std::size_t tamanho =
+            quebra ? static_cast<std::size_t>(quebra - bloco.data()) : bloco.size();
+        const auto linha = bloco.substr(0, tamanho);
+        if (nivel_a_primeira_vista(linha) <= 3) {
+            const auto registro = registro_kmsg(linha);
+            if (registro && passa_no_filtro(*registro, tipo)) return std::string(registro->texto);
+        }
+        bloco.remove_prefix(quebra ? tamanho + 1 : tamanho);
+    }
+    return std::nullopt;
+}
+
+// Reads until the end: /dev/kmsg gives one record per read and says EAGAIN at the end of the
+// buffer, and EPIPE when records were overwritten while reading (reading goes on with the next).
+// A line cut by the end of a read waits for the next one.
+Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std::string& caminho) {
+    std::vector<char> bloco(1 << 20);
+    std::size_t guardados = 0;
+    for (;;) {
+        if (guardados == bloco.size()) bloco.resize(bloco.size() * 2);
+        const ssize_t n = ::read(fd, bloco.data() + guardados, bloco.size() - guardados);
+        if (n < 0 && (errno == EINTR || errno == EPIPE)) continue;
+        if (n < 0 && errno != EAGAIN) return Failure{caminho + ": " + mensagem_do_sistema(errno)};
+        const bool fim = n <= 0;
+        guardados += fim ? 0 : static_cast<std::size_t>(n);
+        const std::string_view lido(bloco.data(), guardados);
+        const auto ultima_quebra = lido.rfind('\n');
+        const std::size_t inteiras =
+            fim ? guardados : (ultima_quebra == std::string_view::npos ? 0 : ultima_quebra + 1);
+        if (auto achado = primeiro_no_bloco(lido.substr(0, inteiras), tipo)) return *achado;
+        if (fim) return std::string();
+        std::memmove(bloco.data(), bloco.data() + inteiras, guardados - inteiras);
+        guardados -= inteiras;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> primeiro_erro_no_journal(ErroDeHardware tipo,
+                                                    const std::vector<std::string>& arquivos) {
+    auto todos = abrir_journal(arquivos);
+    if (!todos || !filtrar_kernel(todos.get(), false) || sd_journal_next(todos.get()) <= 0)
+        return std::nullopt;
+
+    auto erros = abrir_journal(arquivos);
+    if (!erros || !filtrar_kernel(erros.get(), true)) return std::nullopt;
+    while (sd_journal_next(erros.get()) > 0) {
+        const auto texto = mensagem(erros.get());
+        if (passa_no_filtro({prioridade(erros.get()), texto}, tipo)) return std::string(texto);
+    }
+    return std::string();
+}
+
+Result<std::string> primeiro_erro_no_kmsg(ErroDeHardware tipo, const std::string& caminho) {
+    const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Failure{caminho + ": " + mensagem_do_sistema(errno)};
+    auto achado = procurar_no_descritor(fd, tipo, caminho);
+    ::close(fd);
+    return achado;
+}
+
+Result<std::string> primeiro_erro(ErroDeHardware tipo, const FontesDoRegistro& fontes) {
+    if (auto achado = primeiro_erro_no_journal(tipo, fontes.arquivos_do_journal)) return *achado;
+    auto kmsg = primeiro_erro_no_kmsg(tipo, fontes.kmsg);
+    if (kmsg) return kmsg;
+    return Failure{
+        "sem acesso ao registro do sistema: o journal não mostra mensagens do kernel a este "
+        "usuário e " +
+        kmsg.falha().descricao};
+}
+
+}  // namespace veltrim::linux_os
+
+namespace veltrim {
+
+Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
+    return linux_os::primeiro_erro(tipo, {});
+}
+
+}  // namespace veltrim

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <windows.h>
+
+#include "platform/arquivos.h"
+#include "platform/windows/mensagens_windows.h"
+#include "platform/windows/utf16_windows.h"
+
+namespace veltrim {
+
+namespace {
+
+std::error_code ultimo_erro() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+}  // namespace
+
+Leitura ler_arquivo(const std::filesystem::path& caminho) {
+    Leitura leitura;
+    HANDLE arquivo = CreateFileW(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (arquivo == INVALID_HANDLE_VALUE) {
+        leitura.erro = ultimo_erro();
+        return leitura;
+    }
+    char bloco[65536];
+    for (;;) {
+        DWORD lidos = 0;
+        if (!ReadFile(arquivo, bloco, sizeof bloco, &lidos, nullptr)) {
+            leitura.erro = ultimo_erro();
+            break;
+        }
+        if (lidos == 0) break;
+        leitura.conteudo.append(bloco, lidos);
+    }
+    CloseHandle(arquivo);
+    return leitura;
+}
+
+std::string mensagem_do_sistema(int erro) {
+    auto mensagem = windows_os::mensagem_do_windows(static_cast<DWORD>(erro));
+    return mensagem.empty() ? "erro " + std::to_string(erro) : mensagem;
+}
+
+Failure falha_de_leitura(const std::filesystem::path& caminho, std::error_code erro) {
+    const auto motivo = erro.category() == std::system_category()
+                            ? mensagem_do_sistema(erro.value())
+                            : erro.message();
+    return {"não foi possível ler " + windows_os::caminho_em_utf8(caminho) + ": " + motivo};
+}
+
+}  // namespace veltrim

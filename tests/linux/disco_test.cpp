@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "health/disco.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/ferramenta_falsa.h"
+
+namespace veltrim {
+namespace {
+
+using Args = std::vector<std::string>;
+
+const std::string SAUDAVEL =
+    "=== START OF INFORMATION SECTION ===\nDevice Model:     KRONA SSD 1TB\n"
+    "=== START OF READ SMART DATA SECTION ===\n"
+    "SMART overall-health self-assessment test result: PASSED\n";
+
+Enumeracao<Win32_LogicalDisk> drives(std::vector<Win32_LogicalDisk> discos = {}) {
+    return [discos] { return Lista<Win32_LogicalDisk>(discos); };
+}
+
+struct Resposta {
+    std::string saida;
+    int status = 0;
+};
+
+struct Caso {
+    const char* nome;
+    std::string scan;
+    std::vector<Resposta> consultas;
+    std::vector<Win32_LogicalDisk> discos;
+    std::string esperado;
+    std::vector<Args> argumentos_das_consultas;
+};
+
+void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
+
+class DiagnosticoDisco : public testing::TestWithParam<Caso> {};
+
+TEST_P(DiagnosticoDisco, TextoEChamadas) {
+    const auto& caso = GetParam();
+    FerramentaFalsa smartctl;
+    smartctl.responder(caso.scan);
+    for (const auto& r : caso.consultas) smartctl.responder(r.saida, r.status);
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives(caso.discos)), caso.esperado);
+    auto chamadas = smartctl.chamadas();
+    ASSERT_FALSE(chamadas.empty());
+    EXPECT_EQ(chamadas.front(), Args{"--scan"});
+    chamadas.erase(chamadas.begin());
+    EXPECT_EQ(chamadas, caso.argumentos_das_consultas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DiagnosticoDisco,
+    testing::Values(
+        Caso{"TipoEComentario",
+             "/dev/sda -d sat # /dev/sda [SAT], ATA device\n",
+             {{SAUDAVEL}},
+             {},
+             "Disco 1 (KRONA SSD 1TB - /dev/sda): OK ✅",
+             {{"-a", "/dev/sda", "-d", "sat"}}},
+        Caso{"DSemTipoNoFimDaLinha",
+             "/dev/sdb -d\n",
+             {{SAUDAVEL}},
+             {},
+             "Disco 1 (KRONA SSD 1TB - /dev/sdb): OK ✅",
+             {{"-a", "/dev/sdb"}}},
+        Caso{"TresDiscosNumeradosPelaLinhaContandoAsQueFalharam",
+             "/dev/sda -d sat # a\n/dev/sdb -d sat # b\n/dev/nvme0 -d nvme # c\n",
+             {{"Smartctl open device: /dev/sda failed: Permission denied\n", 2},
+              {SAUDAVEL},
+              {SAUDAVEL}},
+             {{"/dev/sdb", "/home"}, {"/dev/sdc", "/mnt"}},
+             "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.\n\n"
+             "/home (KRONA SSD 1TB - /dev/sdb): OK ✅\n\n"
+             "Disco 3 (KRONA SSD 1TB - /dev/nvme0): OK ✅",
+             {{"-a", "/dev/sda", "-d", "sat"},
+              {"-a", "/dev/sdb", "-d", "sat"},
+              {"-a", "/dev/nvme0", "-d", "nvme"}}},
+        Caso{"PassedGanhaDeFailed",
+             "/dev/sda\n",
+             {{"FAILED before\nDevice Model: X\nPASSED\n"}},
+             {},
+             "Disco 1 (X - /dev/sda): OK ✅",
+             {{"-a", "/dev/sda"}}},
+        Caso{"SemLinhaDeModeloNemVeredito",
+             "/dev/sda\n",
+             {{"Model Number: Y\n"}},
+             {},
+             "Disco 1 (Desconhecido - /dev/sda): ❓ Status inconclusivo",
+             {{"-a", "/dev/sda"}}},
+        Caso{"ModelFamilyAntesDeDeviceModel",
+             "/dev/sda\n",
+             {{"Model Family:  Familia: Z  \nDevice Model: Modelo\nPASSED\n"}},
+             {},
+             "Disco 1 (Familia: Z - /dev/sda): OK ✅",
+             {{"-a", "/dev/sda"}}},
+        Caso{"SaidaQueReprovaOTesteComBitDeFalha",
+             "/dev/sda\n",
+             {{"Device Model: W\nSMART overall-health self-assessment test result: FAILED!\n", 8}},
+             {},
+             "Disco 1 (W - /dev/sda): ⚠️ Com falhas!",
+             {{"-a", "/dev/sda"}}},
+        Caso{"BitsDeAchadosNaoImpedemOVeredito",
+             "/dev/sda\n",
+             {{"Device Model: W\nPASSED\n", 64}},
+             {},
+             "Disco 1 (W - /dev/sda): OK ✅",
+             {{"-a", "/dev/sda"}}},
+        Caso{"LinhaDeComandoRejeitadaEhFaltaDeAcesso",
+             "/dev/sda\n",
+             {{"PASSED\n", 1}},
+             {},
+             "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.",
+             {{"-a", "/dev/sda"}}},
+        Caso{"ScanSoComEspacos", "  \n \t\n", {}, {}, "❌ Nenhum disco encontrado.", {}},
+        Caso{"LinhaEmBrancoEntreOutrasEhErroGeral",
+             "/dev/sda\n\n/dev/sdb\n",
+             {{SAUDAVEL}},
+             {},
+             "Erro geral no smartctl: a linha 2 da lista de discos está vazia",
+             {{"-a", "/dev/sda"}}},
+        Caso{"CRLFESaidaInvalida",
+             "/dev/sda\r\n/dev/sdb\r\n",
+             {{"Device Model: A\xff\r\nPASSED\r\n"}, {"Device Model: B\rPASSED"}},
+             {},
+             "Disco 1 (A\xEF\xBF\xBD - /dev/sda): OK ✅\n\nDisco 2 (B - /dev/sdb): OK ✅",
+             {{"-a", "/dev/sda"}, {"-a", "/dev/sdb"}}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(DiagnosticoDiscoFalhas, ErrosGeraisDescartamOQueJaFoiColetado) {
+    FerramentaFalsa scan_falha;
+    scan_falha.responder("/dev/sda\n", 1);
+    EXPECT_EQ(diagnostico_disco(scan_falha.caminho(), drives()),
+              "Erro geral no smartctl: smartctl --scan terminou com status 1");
+
+    EXPECT_EQ(diagnostico_disco("/nao/existe/smartctl", drives()),
+              "Erro geral no smartctl: não foi possível iniciar /nao/existe/smartctl: No such file "
+              "or directory");
+
+    FerramentaFalsa sem_permissao;
+    ::chmod(sem_permissao.caminho().c_str(), 0644);
+    EXPECT_EQ(diagnostico_disco(sem_permissao.caminho(), drives()),
+              "Erro geral no smartctl: não foi possível iniciar " + sem_permissao.caminho() +
+                  ": Permission denied");
+
+    FerramentaFalsa sem_discos_logicos;
+    sem_discos_logicos.responder("/dev/sda\n");
+    EXPECT_EQ(
+        diagnostico_disco(sem_discos_logicos.caminho(),
+                          [] { return Lista<Win32_LogicalDisk>(Failure{"consulta recusada"}); }),
+        "Erro geral no smartctl: consulta recusada");
+}
+
+TEST(DiagnosticoDiscoFalhas, ConsultaInterrompidaPorSinalEhFaltaDeAcesso) {
+    PastaTemporaria pasta;
+    const auto ferramenta = pasta.caminho() / "smartctl";
+    std::ofstream(ferramenta)
+        << "#!/bin/sh\n[ \"$1\" = --scan ] && { echo /dev/sda; exit 0; }\nkill -9 $$\n";
+    ::chmod(ferramenta.c_str(), 0755);
+    EXPECT_EQ(diagnostico_disco(ferramenta.string(), drives()),
+              "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.");
+}
+
+TEST(DiagnosticoDiscoFalhas, NomeDeDispositivoComSimbolosDoShellViraUmSoArgumento) {
+    FerramentaFalsa smartctl;
+    smartctl.responder("/dev/disk;$(id)`id`|x -d sat\n").responder(SAUDAVEL);
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()),
+              "Disco 1 (KRONA SSD 1TB - /dev/disk;$(id)`id`|x): OK ✅");
+    EXPECT_EQ(smartctl.chamadas().back(), (Args{"-a", "/dev/disk;$(id)`id`|x", "-d", "sat"}));
+}
+
+}  // namespace
+}  // namespace veltrim
+
+namespace veltrim {
+namespace {
+
+std::string fixture(const std::string& nome) {
+    std::ifstream arquivo(std::string(VELTRIM_FIXTURES) + "/smartctl/" + nome, std::ios::binary);
+    return {std::istreambuf_iterator<char>(arquivo), {}};
+}
+
+int status_da_fixture(const std::string& nome) { return std::stoi(fixture(nome + ".status")); }
+
+TEST(DiagnosticoDiscoRelatoriosReais, SataSaudavelSataFalhandoENvme) {
+    FerramentaFalsa smartctl;
+    smartctl.responder(fixture("scan_tres_discos.txt"));
+    for (const char* nome : {"ata_saudavel", "ata_falhando", "nvme"}) {
+        smartctl.responder(fixture(std::string(nome) + ".txt"), status_da_fixture(nome));
+    }
+    // The NVMe report names its model on a "Model Number:" line, which the card does not read.
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives({{"/dev/sda", "/"}})),
+              "/ (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
+              "Disco 2 (KRONA HDD 2TB KH2000 - /dev/sdb): ⚠️ Com falhas!\n\n"
+              "Disco 3 (Desconhecido - /dev/nvme0): OK ✅");
+}
+
+TEST(DiagnosticoDiscoRelatoriosReais, DiscoVirtualSemTipoNaoEhAcessivel) {
+    FerramentaFalsa smartctl;
+    smartctl.responder("/dev/vda\n")
+        .responder(fixture("virtio_sem_tipo.txt"), status_da_fixture("virtio_sem_tipo"));
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()),
+              "Disco 1 (/dev/vda): ❌ Não foi possível acessar via SMART.");
+}
+
+}  // namespace
+}  // namespace veltrim

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "health/erros_hardware.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/linux/erros_hardware_linux.h"
+#include "platform/processos.h"
+#include "tests/pasta_temporaria.h"
+
+namespace veltrim {
+namespace {
+
+const std::string FIXTURES = VELTRIM_FIXTURES;
+const std::string CPU_ACHADO = "⚠️ Erros críticos de CPU detectados pelo WHEA!";
+const std::string CPU_LIMPO = "Processador saudável (sem erros críticos registrados) ✅";
+const std::string RAM_ACHADO = "⚠️ Erros críticos de RAM detectados pelo WHEA!";
+const std::string RAM_LIMPO = "RAM saudável (sem erros críticos registrados) ✅";
+
+// Both cards, as the window shows them, for a log read from these sources.
+std::pair<std::string, std::string> cartoes(const linux_os::FontesDoRegistro& fontes) {
+    auto consultar = [fontes](ErroDeHardware tipo) {
+        return linux_os::primeiro_erro(tipo, fontes);
+    };
+    return {verificar_erros_de_cpu(consultar), verificar_erros_de_memoria(consultar)};
+}
+
+linux_os::FontesDoRegistro so_kmsg(const std::string& arquivo) {
+    // A journal that cannot be opened shows no kernel messages, as for a user outside its groups.
+    return {{"/nao/existe.journal"}, FIXTURES + "/kmsg/" + arquivo};
+}
+
+TEST(ErrosDeHardwareNoKmsg, CadaCartaoConformeOsRegistros) {
+    const std::tuple<const char*, std::string, std::string> casos[] = {
+        {"vazio.kmsg", CPU_LIMPO, RAM_LIMPO},
+        // corrected errors, warnings, near misses and a program's line in the buffer
+        {"limpo.kmsg", CPU_LIMPO, RAM_LIMPO},
+        {"erro_de_cpu.kmsg", CPU_ACHADO, RAM_LIMPO},
+        {"erro_de_memoria.kmsg", CPU_ACHADO, RAM_ACHADO},
+        {"edac_ue.kmsg", CPU_ACHADO, RAM_ACHADO},
+    };
+    for (const auto& [arquivo, cpu, ram] : casos) {
+        EXPECT_EQ(cartoes(so_kmsg(arquivo)), std::pair(cpu, ram)) << arquivo;
+    }
+}
+
+TEST(ErrosDeHardwareNoKmsg, OTextoDevolvidoEhODoPrimeiroRegistroQuePassa) {
+    auto r = linux_os::primeiro_erro_no_kmsg(ErroDeHardware::memoria,
+                                             FIXTURES + "/kmsg/erro_de_memoria.kmsg");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.valor(), "{2}[Hardware Error]:   section_type: memory error");
+}
+
+TEST(ErrosDeHardware, SemFonteLegivelNaoHaFalsoLimpo) {
+    const auto [cpu, ram] = cartoes(so_kmsg("nao_existe.kmsg"));
+    const std::string motivo =
+        "sem acesso ao registro do sistema: o journal não mostra mensagens do kernel a este "
+        "usuário e " +
+        FIXTURES + "/kmsg/nao_existe.kmsg: No such file or directory";
+    EXPECT_EQ(cpu, "Erro ao checar eventos da CPU: " + motivo);
+    EXPECT_EQ(ram, "Erro ao checar eventos da RAM: " + motivo);
+}
+
+TEST(ErrosDeHardware, SaidaSoDeLinhasEmBrancoEhLimpa) {
+    auto consultar = [](ErroDeHardware) { return Result<std::string>(std::string("\n  \n\t\n")); };
+    EXPECT_EQ(verificar_erros_de_cpu(consultar), CPU_LIMPO);
+    EXPECT_EQ(verificar_erros_de_memoria(consultar), RAM_LIMPO);
+}
+
+// Journal files made from export-format fixtures by systemd-journal-remote, as the system
+// journal would hold them.
+class JournalDeTeste {
+  public:
+    explicit JournalDeTeste(const std::string& exportacao) {
+        auto r = executar_processo("/lib/systemd/systemd-journal-remote",
+                                   {"--output=" + arquivo(), FIXTURES + "/journal/" + exportacao});
+        EXPECT_TRUE(r && terminou_bem(r.valor())) << exportacao;
+    }
+    std::string arquivo() const { return (pasta_.caminho() / "teste.journal").string(); }
+
+  private:
+    PastaTemporaria pasta_;
+};
+
+TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
+    JournalDeTeste limpo("limpo.export"), com_erro("erro_de_memoria.export");
+    // The kmsg fixture holds an error: it must not be read while the journal has kernel messages.
+    EXPECT_EQ(cartoes({{limpo.arquivo()}, FIXTURES + "/kmsg/erro_de_memoria.kmsg"}),
+              std::pair(CPU_LIMPO, RAM_LIMPO));
+    EXPECT_EQ(cartoes({{com_erro.arquivo()}, FIXTURES + "/kmsg/vazio.kmsg"}),
+              std::pair(CPU_ACHADO, RAM_ACHADO));
+    EXPECT_EQ(linux_os::primeiro_erro_no_journal(ErroDeHardware::memoria, {com_erro.arquivo()}),
+              "{2}[Hardware Error]:   section_type: memory error");
+}
+
+TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {
+    // Its only entry is a program's message that would pass the filter.
+    JournalDeTeste sem_kernel("sem_kernel.export");
+    EXPECT_EQ(
+        linux_os::primeiro_erro_no_journal(ErroDeHardware::processador, {sem_kernel.arquivo()}),
+        std::nullopt);
+    EXPECT_EQ(cartoes({{sem_kernel.arquivo()}, FIXTURES + "/kmsg/erro_de_cpu.kmsg"}),
+              std::pair(CPU_ACHADO, RAM_LIMPO));
+}
+
+}  // namespace
+}  // namespace veltrim

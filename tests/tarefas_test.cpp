@@ -84,5 +84,18 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemECadaVerific
                          {Rotulo::label_cpu_health, "CPU ok"}}));
 }
 
+// The jobs start the checks in the table's order, and each writes the card it names: one check per
+// health card, in the page's order.
+TEST(ServicosDoSistema, UmaVerificacaoPorCartaoDeSaudeNaOrdemDaPagina) {
+    MetricasContadas metricas;
+    const std::vector<RamSpeedEntry> speeds;
+    const auto servicos = servicos_do_sistema(metricas, "/usr/sbin/smartctl", speeds);
+    std::vector<Rotulo> da_tabela, da_pagina;
+    for (const auto& v : servicos.verificacoes) da_tabela.push_back(v.rotulo);
+    for (const auto& c : CARTOES_DE_SAUDE) da_pagina.push_back(c.rotulo);
+    EXPECT_EQ(da_tabela, da_pagina);
+    EXPECT_EQ(servicos.ram_speeds, &speeds);
+}
+
 }  // namespace
 }  // namespace veltrim

@@ -24,8 +24,10 @@ inline const LinhaDaTabela LINHA_CONSULTANDO_ATUALIZACOES{"Consultando atualiza√
 
 LinhaDaTabela linha_de_erro_dos_drivers(const Failure& falha);
 
-// The final table. A failed search shows its error first, then what the titles found before
-// the failure give; it never claims that everything is up to date.
+// The final table: the drivers that some title names; when no title names any, the titles
+// themselves; "everything up to date" only when there is no title at all. A failed search shows
+// its error first, then what the titles found before the failure give; it never claims that
+// everything is up to date.
 std::vector<LinhaDaTabela> linhas_finais(const std::vector<DriverEntry>& lista_final,
                                          const BuscaDeAtualizacoes& busca);
 

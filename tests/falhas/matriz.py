@@ -144,6 +144,12 @@ CASOS = [
     BASE.com(nome="resposta do fwupd malformada", fwupd=("malformado.json", 0), janela=True,
              drivers=[["Erro ao consultar atualizações: resposta inválida do fwupd: "
                        "JSON malformado", "", "", ""]]),
+    # Firmware updates name no driver of the machine: they are listed as fwupd titles them.
+    BASE.com(nome="fwupd com atualizações de firmware", fwupd=("atualizacoes.json", 0),
+             janela=True, drivers=[
+                 ["Veltrim - System Firmware - 1.16.1", "", "", "🔄 Atualização disponível"],
+                 ["Veltrim - System Firmware - 1.15.0", "", "", "🔄 Atualização disponível"],
+                 ["KRONA - TB4 Controller™ - 58.00", "", "", "🔄 Atualização disponível"]]),
     BASE.com(nome="PortAudio sem aparelhos", alsa=FIXTURES / "alsa/sem_aparelhos.conf",
              janela=True).esperando(
         perifericos="\n".join(PERIFERICOS[:1] + ["✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum",

@@ -162,6 +162,23 @@ class JanelaDriversTest : public QObject {
         tree->window()->close();
     }
 
+    // No listed driver is named by the titles: the pending updates are listed themselves, each
+    // with its status cell in sight.
+    void atualizacoesQueNaoNomeiamDriverSaoListadas() {
+        auto* tree = abrir_e_esperar_janela(
+            fontes(nullptr, nullptr,
+                   {{"Intel Corporation - Display - 31.0.101.4502", "Realtek - Audio - 6.0.9239.1"},
+                    std::nullopt}));
+        QTRY_COMPARE(
+            linhas(tree),
+            (QList<QStringList>{
+                {"Intel Corporation - Display - 31.0.101.4502", "", "", "🔄 Atualização disponível"},
+                {"Realtek - Audio - 6.0.9239.1", "", "", "🔄 Atualização disponível"}}));
+        for (int l = 0; l < tree->topLevelItemCount(); ++l)
+            QVERIFY(!tree->isFirstColumnSpanned(l, QModelIndex()));
+        tree->window()->close();
+    }
+
     void enumeracaoQueFalhaEncerraComLinhaDeErro() {
         FontesDosDrivers f{[] { return Lista<Win32_PnPSignedDriver>(Failure{"acesso negado"}); },
                            [] { return BuscaDeAtualizacoes{}; }};

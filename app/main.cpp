@@ -4,14 +4,17 @@
 #include <cstdlib>
 
 #include "app/inicio.h"
+#include "platform/processos.h"
 
 int main(int argc, char** argv) {
+    veltrim::encerrar_processos_filhos_nos_sinais();
     QApplication app(argc, argv);
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("br.com.veltrim.diagnostico"));
     const int status = veltrim::executar(app);
     // Detached jobs may still be running: leaving without static destructors keeps them from
-    // touching objects that are being torn down.
+    // touching objects that are being torn down, and the tools they wait for end with them.
+    veltrim::encerrar_processos_filhos();
     std::fflush(nullptr);
     std::_Exit(status);
 }

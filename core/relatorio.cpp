@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/cartoes.h"
+#include "platform/texto_de_cartao.h"
 
 namespace veltrim {
 
@@ -57,9 +58,10 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
     std::vector<CartaoPreenchido> cartoes;
     for (const auto& grupo :
          {std::span<const Cartao>(CARTOES_DE_USO), std::span<const Cartao>(CARTOES_DE_SAUDE)}) {
-        for (const auto& c : grupo) cartoes.push_back({std::string(c.titulo), textos[c.rotulo]});
+        for (const auto& c : grupo)
+            cartoes.push_back({std::string(c.titulo), texto_de_cartao(textos[c.rotulo])});
     }
-    cartoes.push_back({TITULO_CONECTIVIDADE, linhas});
+    cartoes.push_back({TITULO_CONECTIVIDADE, texto_de_cartao(linhas)});
     return cartoes;
 }
 

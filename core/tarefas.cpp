@@ -5,6 +5,7 @@
 
 #include "health/disco.h"
 #include "health/erros_hardware.h"
+#include "platform/texto_de_cartao.h"
 
 namespace veltrim {
 
@@ -36,7 +37,10 @@ Servicos servicos_do_sistema(Metricas& metricas, const std::string& smartctl_pat
         }};
 }
 
-void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir) {
+void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir_bruto) {
+    const DefinirTexto definir = [definir_bruto](Rotulo r, std::string texto) {
+        definir_bruto(r, texto_de_cartao(texto));
+    };
     std::thread([servicos, destino = destino_de_uso(definir)] {
         loop_rapido(*servicos.metricas, *servicos.ram_speeds, destino, servicos.dormir);
     }).detach();

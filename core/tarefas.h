@@ -34,6 +34,7 @@ Servicos servicos_do_sistema(Metricas& metricas, const std::string& smartctl_pat
                              const std::vector<RamSpeedEntry>& ram_speeds);
 
 // Starts each job on its own detached thread, in this order: the usage loop, then each check.
+// Every text goes through texto_de_cartao on its way to `definir`.
 void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir);
 
 }  // namespace veltrim

@@ -27,7 +27,8 @@ LinhaDaTabela linha_de_erro_dos_drivers(const Failure& falha);
 // The final table: the drivers that some title names; when no title names any, the titles
 // themselves; "everything up to date" only when there is no title at all. A failed search shows
 // its error first, then what the titles found before the failure give; it never claims that
-// everything is up to date.
+// everything is up to date. The first MAX_ENTRADAS titles are looked at, and every cell is made
+// fit by texto_de_cartao, on one line.
 std::vector<LinhaDaTabela> linhas_finais(const std::vector<DriverEntry>& lista_final,
                                          const BuscaDeAtualizacoes& busca);
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "health/disco.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "health/saida_do_smartctl.h"
 #include "platform/processos.h"
+#include "platform/texto_de_cartao.h"
 
 namespace veltrim {
 
@@ -71,7 +73,8 @@ std::string entrada_do_disco(const std::string& smartctl,
         comando.push_back("-d");
         comando.push_back(*tipo);
     }
-    const auto consulta = executar_ou_falhar(smartctl, comando, {.sem_janela = true});
+    const auto consulta =
+        executar_ou_falhar(smartctl, comando, {.sem_janela = true, .prazo = std::nullopt});
     if (consulta_falhou(consulta))
         return letra + " (" + device + "): ❌ Não foi possível acessar via SMART.";
     const std::string& resultado = consulta.saida;
@@ -89,9 +92,12 @@ std::string diagnostico_disco(const std::string& smartctl,
         if (linhas.empty()) return "❌ Nenhum disco encontrado.";
         const auto drives = mapa_de_drives(discos_logicos);
         std::vector<std::string> resultados;
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
+        // Past the bound, the disks are counted, not asked.
+        const std::size_t consultados = std::min(linhas.size(), MAX_ENTRADAS);
+        for (std::size_t i = 0; i < consultados; ++i) {
             resultados.push_back(entrada_do_disco(smartctl, drives, linhas[i], i + 1));
         }
+        if (linhas.size() > consultados) resultados.push_back(outros(linhas.size() - consultados));
         return juntar(resultados, "\n\n");
     } catch (const FalhaGeral& falha) {
         return "Erro geral no smartctl: " + falha.descricao;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/texto_de_cartao.h"
+
 namespace veltrim {
 
 namespace {
@@ -31,10 +33,15 @@ Itens audio_com(const Result<std::vector<DispositivoDeAudio>>& dispositivos,
     return itens;
 }
 
+// One line of the card, whatever the names hold.
 std::string linha(const std::string& titulo, const Itens& itens) {
-    if (!itens) return titulo + ": ❌ Falha na consulta: " + itens.falha().descricao;
+    if (!itens)
+        return texto_de_cartao(titulo + ": ❌ Falha na consulta: " + itens.falha().descricao);
     const auto status = itens.valor().empty() ? "❌ Nenhum" : "✅ Detectado";
-    return titulo + ": " + resumir_lista(itens.valor()) + " | " + status;
+    std::string nomes = titulo + ": " + resumir_lista(itens.valor());
+    std::replace(nomes.begin(), nomes.end(), '\n', ' ');
+    // Room is kept for the status, which stays in sight when the names are cut.
+    return texto_de_cartao(nomes, MAX_CARACTERES_POR_LINHA - 20) + " | " + status;
 }
 
 }  // namespace

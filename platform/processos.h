@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running another program: an argument list, never a shell; its standard output captured as
-// text, its standard error discarded; waited for with no time limit.
+// text, its standard error discarded.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,12 @@ struct OpcoesDeProcesso {
     // Windows: start console programs without showing a console window. Other systems have no
     // such window and ignore it.
     bool sem_janela = false;
+    // How long the run may take; without one, as long as it takes.
+    std::optional<std::chrono::seconds> prazo;
 };
+
+// Far above any real report or answer of the tools the program runs.
+inline constexpr std::size_t LIMITE_DA_SAIDA = 8 * 1024 * 1024;
 
 struct ProcessoConcluido {
     int status = 0;     // exit status, when the program exited
@@ -25,13 +33,26 @@ struct ProcessoConcluido {
 // Exited by itself with status 0.
 bool terminou_bem(const ProcessoConcluido& p);
 
-// The failure is "could not be started", with the reason (missing, not executable, no
-// permission). A program that ran and failed is a ProcessoConcluido: its status says how.
+// The run is over when the program has exited: what it wrote until then, and what is already
+// on its way, is its output, even when something it started still holds the pipe. The failure
+// is "could not be started" with the reason (missing, not executable, no permission), "did not
+// answer within `prazo`" or "wrote more than LIMITE_DA_SAIDA"; in the last two the program and
+// whatever it started are ended. A program that ran and failed is a ProcessoConcluido: its
+// status says how.
 Result<ProcessoConcluido> executar_processo(const std::string& programa,
                                             const std::vector<std::string>& argumentos,
                                             OpcoesDeProcesso opcoes = {});
 
 // "terminou com status N" / "foi interrompido pelo sinal N", for failure texts.
 std::string descrever_termino(const ProcessoConcluido& p);
+
+// Ends every program that executar_processo is still waiting for, with whatever it started: for
+// the way out of the programs, so a tool that never answers is not left behind. Safe to call
+// from a signal handler.
+void encerrar_processos_filhos();
+
+// The same when the program is ended by a signal that would end it anyway (a closed terminal, a
+// logout, Ctrl+C); the program then ends as the signal asks.
+void encerrar_processos_filhos_nos_sinais();
 
 }  // namespace veltrim

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // veltrim-relatorio: the same diagnosis as the window, printed as text.
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "core/relatorio.h"
 #include "core/relatorio_json.h"
 #include "drivers/verificacao.h"
+#include "platform/arquivos.h"
+#include "platform/processos.h"
 
 namespace {
 
@@ -47,9 +50,27 @@ std::optional<std::chrono::seconds> segundos(std::string_view texto) {
     return std::chrono::seconds(n);
 }
 
+// Leaves without static destructors, which detached checks could still be using, and ends the
+// tools they may still be waiting for.
 int sair(int status) {
+    veltrim::encerrar_processos_filhos();
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+// What was printed must have reached its destination: a full disk or a closed pipe loses the
+// report, and that is a failure.
+int sair_depois_de_imprimir() {
+    std::cout.flush();
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+        const int erro = errno;
+        std::cerr << "veltrim-relatorio: não foi possível escrever o relatório"
+                  << (erro != 0 ? ": " + veltrim::mensagem_do_sistema(erro) : std::string())
+                  << '\n';
+        return sair(1);
+    }
+    return sair(0);
 }
 
 void imprimir_drivers(bool em_json) {
@@ -70,6 +91,7 @@ void imprimir_drivers(bool em_json) {
 
 int main(int argc, char** argv) {
     using namespace veltrim;
+    encerrar_processos_filhos_nos_sinais();
     bool drivers = false;
     bool em_json = false;
     std::chrono::seconds espera = ESPERA_PADRAO;
@@ -77,7 +99,7 @@ int main(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << AJUDA;
-            return sair(0);
+            return sair_depois_de_imprimir();
         }
         if (arg == "--drivers") {
             drivers = true;
@@ -104,7 +126,7 @@ int main(int argc, char** argv) {
 
     if (drivers) {
         imprimir_drivers(em_json);
-        return sair(0);
+        return sair_depois_de_imprimir();
     }
 
     if (const auto falha = fixar_valores_do_programa()) {
@@ -119,5 +141,5 @@ int main(int argc, char** argv) {
                                       fontes_do_sistema(), std::chrono::milliseconds(500), espera);
     std::cout << (em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
                           : formatar_relatorio(cartoes));
-    return sair(0);
+    return sair_depois_de_imprimir();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/texto_de_cartao.h"
 #include "tests/enumeracoes_falsas.h"
 
 namespace veltrim {
@@ -85,6 +86,23 @@ TEST(LinhasDeConectividade, UmaConsultaQueFalhaDizIssoNaSuaLinhaEAsOutrasSeguem)
                           "🌐 Rede(s): ❌ Nenhum | ❌ Nenhum",
                       }));
     EXPECT_EQ(perguntas_de_teclado, 1);
+}
+
+// Names come from devices and other programs: a megabyte-long one is cut with its status still
+// in sight, and what a terminal would obey never reaches a line.
+TEST(LinhasDeConectividade, NomesDeForaChegamLimposEComLimite) {
+    const FontesDePerifericos fontes{
+        lista<Win32_DesktopMonitor>({}), audio({{"HDA Intel\x1b[2J\nPCH\x07", 0, 2}}),
+        lista<Win32_PointingDevice>({{std::string(1'000'000, 'M')}}), lista<Win32_Keyboard>({}),
+        lista<Win32_NetworkAdapterConfiguration>({})};
+    const auto linhas = linhas_de_conectividade(fontes);
+    ASSERT_EQ(linhas.size(), 6u);
+    EXPECT_EQ(linhas[1], "✅ Saída de áudio: HDA Intel[2J PCH | ✅ Detectado");
+    const std::string fim = "… | ✅ Detectado";
+    EXPECT_EQ(linhas[3].substr(linhas[3].size() - fim.size()), fim);
+    EXPECT_EQ(linhas[3].rfind("🖱️ Mouse(s): MMM", 0), 0u);
+    EXPECT_LE(linhas[3].size(), 4 * MAX_CARACTERES_POR_LINHA);
+    EXPECT_EQ(texto_de_cartao(linhas[3]), linhas[3]);
 }
 
 }  // namespace

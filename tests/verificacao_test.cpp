@@ -83,5 +83,18 @@ TEST(LinhasFinais, SemDriversListadosOsTitulosAparecem) {
         (std::vector<LinhaDaTabela>{{"Veltrim - System Firmware - 1.16.1", "", "", PENDENTE}}));
 }
 
+// Titles come from another program: each is one clean line, and past MAX_ENTRADAS they are counted.
+TEST(LinhasFinais, TitulosDeForaLimposEContadosAlemDoLimite) {
+    BuscaDeAtualizacoes busca;
+    busca.titulos.push_back("Veltrim\x1b]0;x\x07 - System\nFirmware - 1.16.1");
+    for (int i = 1; i < 130; ++i) busca.titulos.push_back("UEFI dbx " + std::to_string(i));
+    const auto linhas = linhas_finais({}, busca);
+    ASSERT_EQ(linhas.size(), 101u);
+    EXPECT_EQ(linhas[0],
+              (LinhaDaTabela{"Veltrim]0;x - System Firmware - 1.16.1", "", "", PENDENTE}));
+    EXPECT_EQ(linhas[99], (LinhaDaTabela{"UEFI dbx 99", "", "", PENDENTE}));
+    EXPECT_EQ(linhas[100], so("+30 outros"));
+}
+
 }  // namespace
 }  // namespace veltrim

@@ -98,8 +98,9 @@ BuscaDeAtualizacoes titulos_do_fwupd(const ProcessoConcluido& p) {
     return busca;
 }
 
-BuscaDeAtualizacoes buscar_no_fwupd(const std::string& fwupdmgr) {
-    const auto processo = executar_processo(fwupdmgr, {"get-updates", "--json"});
+BuscaDeAtualizacoes buscar_no_fwupd(const std::string& fwupdmgr, std::chrono::seconds prazo) {
+    const auto processo = executar_processo(fwupdmgr, {"get-updates", "--json"},
+                                            {.sem_janela = false, .prazo = prazo});
     if (!processo) return falha(processo.falha().descricao);
     return titulos_do_fwupd(processo.valor());
 }
@@ -107,7 +108,7 @@ BuscaDeAtualizacoes buscar_no_fwupd(const std::string& fwupdmgr) {
 }  // namespace linux_os
 
 BuscaDeAtualizacoes buscar_atualizacoes_de_drivers() {
-    return linux_os::buscar_no_fwupd("/usr/bin/fwupdmgr");
+    return linux_os::buscar_no_fwupd("/usr/bin/fwupdmgr", linux_os::PRAZO_DO_FWUPD);
 }
 
 }  // namespace veltrim

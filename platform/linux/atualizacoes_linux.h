@@ -2,6 +2,7 @@
 // The driver-update search on Linux: the firmware releases fwupd offers for installed devices.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "platform/atualizacoes.h"
@@ -15,7 +16,12 @@ namespace veltrim::linux_os {
 // nothing to do. fwupd's own error object fails the search with fwupd's message.
 BuscaDeAtualizacoes titulos_do_fwupd(const ProcessoConcluido& p);
 
-// Runs `<fwupdmgr> get-updates --json` (an absolute path) and reads its answer.
-BuscaDeAtualizacoes buscar_no_fwupd(const std::string& fwupdmgr);
+// fwupd may ask the network for metadata, which takes a while; one that has not answered by
+// then never will, and the driver window must reach a final row.
+inline constexpr std::chrono::seconds PRAZO_DO_FWUPD{120};
+
+// Runs `<fwupdmgr> get-updates --json` (an absolute path) and reads its answer; one that has not
+// answered within `prazo` is ended, with whatever it started, and the search fails.
+BuscaDeAtualizacoes buscar_no_fwupd(const std::string& fwupdmgr, std::chrono::seconds prazo);
 
 }  // namespace veltrim::linux_os

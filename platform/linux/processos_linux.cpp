@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 
 #include "platform/arquivos.h"
@@ -16,21 +22,36 @@ namespace veltrim {
 
 namespace {
 
+using Relogio = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Once the program has exited, what it wrote may still be on its way: it is read for this long
+// in all, and for as long as pieces keep coming this close to each other.
+constexpr milliseconds DRENAGEM_TOTAL{500};
+constexpr milliseconds DRENAGEM_PAUSA{50};
+// Without a pidfd (kernels before 5.3), how often the program's exit is looked for. (Debian 12's
+// glibc declares pidfd_open without C linkage, so the system call is made directly.)
+constexpr milliseconds SEM_PIDFD{20};
+
+// The process groups of the programs still running, each the group of one run, in slots that a
+// signal handler may read.
+std::array<std::atomic<pid_t>, 256> grupos_vivos{};
+
 Failure nao_iniciado(const std::string& programa, int erro) {
     return {"não foi possível iniciar " + programa + ": " + mensagem_do_sistema(erro)};
 }
 
-// Closes a descriptor pair on every way out.
-struct Cano {
-    int fds[2] = {-1, -1};
-    ~Cano() {
-        for (int fd : fds) {
-            if (fd >= 0) ::close(fd);
-        }
-    }
-    void fechar(int i) {
-        ::close(fds[i]);
-        fds[i] = -1;
+// Closes a descriptor on every way out.
+struct Descritor {
+    int fd = -1;
+    Descritor() = default;
+    explicit Descritor(int f) : fd(f) {}
+    ~Descritor() { fechar(); }
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+    void fechar() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
     }
 };
 
@@ -40,25 +61,119 @@ struct AcoesDeArquivo {
     ~AcoesDeArquivo() { posix_spawn_file_actions_destroy(&acoes); }
 };
 
-// Reads until end of file, so a child that writes a lot never blocks on a full pipe.
-std::string ler_tudo(int fd) {
-    std::string dados;
-    char bloco[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n > 0) {
-            dados.append(bloco, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-            return dados;
-        }
-    }
-}
+struct Atributos {
+    posix_spawnattr_t atributos;
+    Atributos() { posix_spawnattr_init(&atributos); }
+    ~Atributos() { posix_spawnattr_destroy(&atributos); }
+};
 
 int esperar(pid_t pid) {
     int estado = 0;
     while (::waitpid(pid, &estado, 0) < 0 && errno == EINTR) {
     }
     return estado;
+}
+
+// A started program, in a process group of its own with whatever it starts. On every way out
+// it is waited for; one that is still running then (past its deadline, or past the output cap)
+// is ended first, group and all. While it runs, encerrar_processos_filhos can reach it.
+class Filho {
+  public:
+    explicit Filho(pid_t pid) : pid_(pid) {
+        for (auto& g : grupos_vivos) {
+            pid_t livre = 0;
+            if (g.compare_exchange_strong(livre, pid)) {
+                vaga_ = &g;
+                break;
+            }
+        }
+    }
+    ~Filho() {
+        if (!esperado_) {
+            encerrar_grupo();
+            esperar(pid_);
+        }
+        liberar();
+    }
+    Filho(const Filho&) = delete;
+    Filho& operator=(const Filho&) = delete;
+
+    pid_t pid() const { return pid_; }
+    void encerrar_grupo() const { ::kill(-pid_, SIGKILL); }
+    int esperar_o_fim() {
+        esperado_ = true;
+        const int estado = esperar(pid_);
+        liberar();
+        return estado;
+    }
+
+  private:
+    void liberar() {
+        if (vaga_) vaga_->store(0);
+        vaga_ = nullptr;
+    }
+
+    pid_t pid_;
+    std::atomic<pid_t>* vaga_ = nullptr;
+    bool esperado_ = false;
+};
+
+// Whether the program has exited, leaving it to be waited for.
+bool saiu_sem_pidfd(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+enum class EstadoDoCano { mais, fim, grande_demais };
+
+// Reads what the pipe holds now, without waiting.
+EstadoDoCano ler_o_que_ha(int fd, std::string& dados) {
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloco, sizeof bloco);
+        if (n > 0) {
+            dados.append(bloco, static_cast<std::size_t>(n));
+            if (dados.size() > LIMITE_DA_SAIDA) return EstadoDoCano::grande_demais;
+        } else if (n == 0) {
+            return EstadoDoCano::fim;
+        } else if (errno != EINTR) {
+            // EAGAIN: nothing more for now. Any other error ends the reading, as the end does.
+            return errno == EAGAIN ? EstadoDoCano::mais : EstadoDoCano::fim;
+        }
+    }
+}
+
+int milissegundos_ate(Relogio::time_point momento) {
+    const auto falta = std::chrono::ceil<milliseconds>(momento - Relogio::now());
+    return static_cast<int>(std::max<milliseconds::rep>(0, falta.count()));
+}
+
+Failure saida_grande_demais(const std::string& programa) {
+    return {"a saída de " + programa + " passou de " +
+            std::to_string(LIMITE_DA_SAIDA / (1024 * 1024)) + " MiB"};
+}
+
+// What was already on its way when the program exited.
+EstadoDoCano drenar(int fd, std::string& dados) {
+    const auto fim = Relogio::now() + DRENAGEM_TOTAL;
+    EstadoDoCano leitura = ler_o_que_ha(fd, dados);
+    while (leitura == EstadoDoCano::mais && Relogio::now() < fim) {
+        pollfd cano{fd, POLLIN, 0};
+        const int espera =
+            std::min(milissegundos_ate(fim), static_cast<int>(DRENAGEM_PAUSA.count()));
+        const int r = ::poll(&cano, 1, espera);
+        if (r == 0) break;
+        if (r < 0 && errno != EINTR) break;
+        leitura = ler_o_que_ha(fd, dados);
+    }
+    return leitura;
+}
+
+extern "C" void ao_receber_sinal(int sinal) {
+    encerrar_processos_filhos();
+    ::signal(sinal, SIG_DFL);
+    ::raise(sinal);
 }
 
 }  // namespace
@@ -70,18 +185,41 @@ std::string descrever_termino(const ProcessoConcluido& p) {
     return "terminou com status " + std::to_string(p.status);
 }
 
+void encerrar_processos_filhos() {
+    for (auto& g : grupos_vivos) {
+        if (const pid_t grupo = g.load(); grupo > 0) ::kill(-grupo, SIGKILL);
+    }
+}
+
+void encerrar_processos_filhos_nos_sinais() {
+    for (int sinal : {SIGHUP, SIGINT, SIGTERM}) {
+        struct sigaction atual {};
+        // A signal this program was told to ignore stays ignored.
+        if (::sigaction(sinal, nullptr, &atual) == 0 && atual.sa_handler == SIG_IGN) continue;
+        struct sigaction acao {};
+        acao.sa_handler = ao_receber_sinal;
+        sigemptyset(&acao.sa_mask);
+        ::sigaction(sinal, &acao, nullptr);
+    }
+}
+
 Result<ProcessoConcluido> executar_processo(const std::string& programa,
                                             const std::vector<std::string>& argumentos,
-                                            OpcoesDeProcesso) {
-    Cano cano;
-    if (::pipe2(cano.fds, O_CLOEXEC) != 0) return nao_iniciado(programa, errno);
+                                            OpcoesDeProcesso opcoes) {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC) != 0) return nao_iniciado(programa, errno);
+    Descritor leitura(fds[0]), escrita(fds[1]);
 
     AcoesDeArquivo arquivos;
     posix_spawn_file_actions_addopen(&arquivos.acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&arquivos.acoes, cano.fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&arquivos.acoes, escrita.fd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&arquivos.acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     // Nothing of this program's own leaks into the child, whatever its flags.
     posix_spawn_file_actions_addclosefrom_np(&arquivos.acoes, STDERR_FILENO + 1);
+    // A group of its own, so what it starts can be ended with it.
+    Atributos atributos;
+    posix_spawnattr_setflags(&atributos.atributos, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&atributos.atributos, 0);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(programa.c_str()));
@@ -91,13 +229,50 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     pid_t pid = 0;
     // glibc's posix_spawn returns exec's own error: a missing or non-executable file is told
     // apart here, not hidden in an exit status.
-    const int erro =
-        ::posix_spawn(&pid, programa.c_str(), &arquivos.acoes, nullptr, argv.data(), environ);
+    const int erro = ::posix_spawn(&pid, programa.c_str(), &arquivos.acoes, &atributos.atributos,
+                                   argv.data(), environ);
     if (erro != 0) return nao_iniciado(programa, erro);
-    cano.fechar(1);
+    Filho filho(pid);
+    escrita.fechar();
+    ::fcntl(leitura.fd, F_SETFL, O_NONBLOCK);
+    const Descritor saida_do_filho(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
-    const std::string bruto = ler_tudo(cano.fds[0]);
-    const int estado = esperar(pid);
+    // Without a deadline, none is looked at.
+    const bool com_prazo = opcoes.prazo.has_value();
+    const auto prazo = Relogio::now() + opcoes.prazo.value_or(std::chrono::seconds(0));
+    std::string bruto;
+    EstadoDoCano leitura_do_cano = EstadoDoCano::mais;
+    for (bool saiu = false; !saiu;) {
+        int espera = com_prazo ? milissegundos_ate(prazo) : -1;
+        if (saida_do_filho.fd < 0) {
+            const int passo = static_cast<int>(SEM_PIDFD.count());
+            espera = espera < 0 ? passo : std::min(espera, passo);
+        }
+        pollfd vigiados[2] = {{leitura_do_cano == EstadoDoCano::mais ? leitura.fd : -1, POLLIN, 0},
+                              {saida_do_filho.fd, POLLIN, 0}};
+        if (::poll(vigiados, 2, espera) < 0 && errno != EINTR) {
+            return Failure{"não foi possível acompanhar " + programa + ": " +
+                           mensagem_do_sistema(errno)};
+        }
+        if (vigiados[0].revents != 0) {
+            leitura_do_cano = ler_o_que_ha(leitura.fd, bruto);
+            if (leitura_do_cano == EstadoDoCano::grande_demais)
+                return saida_grande_demais(programa);
+        }
+        saiu = saida_do_filho.fd >= 0 ? vigiados[1].revents != 0 : saiu_sem_pidfd(pid);
+        if (!saiu && com_prazo && Relogio::now() >= prazo) {
+            return Failure{programa + " não respondeu em " + std::to_string(opcoes.prazo->count()) +
+                           " s"};
+        }
+    }
+    if (leitura_do_cano == EstadoDoCano::mais) {
+        leitura_do_cano = drenar(leitura.fd, bruto);
+        if (leitura_do_cano == EstadoDoCano::grande_demais) return saida_grande_demais(programa);
+        // Something it started still holds the pipe: it goes with the run.
+        if (leitura_do_cano == EstadoDoCano::mais) filho.encerrar_grupo();
+    }
+
+    const int estado = filho.esperar_o_fim();
     ProcessoConcluido concluido;
     if (WIFSIGNALED(estado)) {
         concluido.sinal = WTERMSIG(estado);

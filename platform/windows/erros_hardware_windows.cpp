@@ -26,8 +26,9 @@ std::string caminho_do_powershell() {
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
     const auto pipeline =
         tipo == ErroDeHardware::memoria ? PIPELINE_ERROS_DE_MEMORIA : PIPELINE_ERROS_DE_CPU;
-    auto powershell = executar_processo(caminho_do_powershell(),
-                                        {"-Command", std::string(pipeline)}, {.sem_janela = true});
+    auto powershell =
+        executar_processo(caminho_do_powershell(), {"-Command", std::string(pipeline)},
+                          {.sem_janela = true, .prazo = std::nullopt});
     if (!powershell) return powershell.falha();
     if (!terminou_bem(powershell.valor()))
         return Failure{"o PowerShell " + descrever_termino(powershell.valor())};

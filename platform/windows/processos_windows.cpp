@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -84,16 +87,73 @@ class ListaDeHerdados {
     LPPROC_THREAD_ATTRIBUTE_LIST lista_ = nullptr;
 };
 
-// Reads until the child and every process it passed the pipe to have closed it, so a child that
-// writes a lot never blocks on a full pipe.
-std::string ler_tudo(HANDLE leitura) {
-    std::string dados;
+using Relogio = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How often the pipe and the program are looked at while it runs: an anonymous pipe cannot be
+// waited for together with the program.
+constexpr DWORD PASSO_MS = 10;
+// Once the program has exited, what it wrote may still be on its way: it is read for this long
+// in all, and for as long as pieces keep coming this close to each other.
+constexpr milliseconds DRENAGEM_TOTAL{500};
+constexpr milliseconds DRENAGEM_PAUSA{50};
+
+// Every program started here is in this job, which ends them all, with whatever they started,
+// when this program ends (its last handle closes) or encerrar_processos_filhos ends it.
+std::atomic<HANDLE> trabalho{nullptr};
+
+HANDLE trabalho_dos_filhos() {
+    static const HANDLE criado = [] {
+        HANDLE job = CreateJobObjectW(nullptr, nullptr);
+        if (job) {
+            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+            limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+            SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limites,
+                                    sizeof limites);
+            trabalho = job;
+        }
+        return job;
+    }();
+    return criado;
+}
+
+enum class EstadoDoCano { mais, fim, grande_demais };
+
+// Reads what the pipe holds now, without waiting.
+EstadoDoCano ler_o_que_ha(HANDLE leitura, std::string& dados) {
     char bloco[65536];
-    DWORD lidos = 0;
-    while (ReadFile(leitura, bloco, sizeof bloco, &lidos, nullptr) && lidos > 0) {
+    for (;;) {
+        DWORD disponivel = 0;
+        // A pipe that every writer has closed is at its end.
+        if (!PeekNamedPipe(leitura, nullptr, 0, nullptr, &disponivel, nullptr))
+            return EstadoDoCano::fim;
+        if (disponivel == 0) return EstadoDoCano::mais;
+        DWORD lidos = 0;
+        if (!ReadFile(leitura, bloco, std::min<DWORD>(disponivel, sizeof bloco), &lidos, nullptr))
+            return EstadoDoCano::fim;
         dados.append(bloco, lidos);
+        if (dados.size() > LIMITE_DA_SAIDA) return EstadoDoCano::grande_demais;
     }
-    return dados;
+}
+
+// What was already on its way when the program exited.
+EstadoDoCano drenar(HANDLE leitura, std::string& dados) {
+    const auto fim = Relogio::now() + DRENAGEM_TOTAL;
+    auto ultimo = Relogio::now();
+    for (;;) {
+        const auto antes = dados.size();
+        const auto estado = ler_o_que_ha(leitura, dados);
+        if (estado != EstadoDoCano::mais) return estado;
+        const auto agora = Relogio::now();
+        if (dados.size() != antes) ultimo = agora;
+        if (agora >= fim || agora - ultimo >= DRENAGEM_PAUSA) return estado;
+        Sleep(PASSO_MS);
+    }
+}
+
+Failure saida_grande_demais(const std::string& programa) {
+    return {"a saída de " + programa + " passou de " +
+            std::to_string(LIMITE_DA_SAIDA / (1024 * 1024)) + " MiB"};
 }
 
 // A console program writes in its console's output code page. A child that shares this
@@ -119,6 +179,13 @@ std::string descrever_termino(const ProcessoConcluido& p) {
     }
     return "terminou com status " + std::to_string(codigo);
 }
+
+void encerrar_processos_filhos() {
+    if (HANDLE job = trabalho.load()) TerminateJobObject(job, 1);
+}
+
+// The job ends the programs it holds whenever this one ends, however it ends.
+void encerrar_processos_filhos_nos_sinais() {}
 
 Result<ProcessoConcluido> executar_processo(const std::string& programa,
                                             const std::vector<std::string>& argumentos,
@@ -148,7 +215,9 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     const auto aplicacao = para_utf16(programa);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
     auto linha = para_utf16(linha_de_comando(programa, argumentos));
-    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (opcoes.sem_janela ? CREATE_NO_WINDOW : 0);
+    // Suspended until it is in the job, so nothing it starts can escape the job.
+    const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED |
+                        (opcoes.sem_janela ? CREATE_NO_WINDOW : 0);
     PROCESS_INFORMATION processo{};
     // The program is named as it is, so the system does not search the current folder and the
     // path for a file of a similar name.
@@ -156,14 +225,36 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
                         nullptr, &inicio.StartupInfo, &processo))
         return nao_iniciado(programa, GetLastError());
     Handle filho(processo.hProcess);
+    if (HANDLE job = trabalho_dos_filhos()) AssignProcessToJobObject(job, filho.get());
+    ResumeThread(processo.hThread);
     CloseHandle(processo.hThread);
     // With this program's copy of the write end closed, the pipe ends when the child's does.
     escrita.fechar();
     entrada.fechar();
     erros.fechar();
 
-    const std::string bruto = ler_tudo(leitura.get());
-    WaitForSingleObject(filho.get(), INFINITE);
+    const auto prazo = Relogio::now() + opcoes.prazo.value_or(std::chrono::seconds(0));
+    std::string bruto;
+    auto cano = EstadoDoCano::mais;
+    auto encerrar = [&filho] {
+        TerminateProcess(filho.get(), 1);
+        WaitForSingleObject(filho.get(), INFINITE);
+    };
+    for (;;) {
+        if (cano == EstadoDoCano::mais) cano = ler_o_que_ha(leitura.get(), bruto);
+        if (cano == EstadoDoCano::grande_demais) {
+            encerrar();
+            return saida_grande_demais(programa);
+        }
+        if (WaitForSingleObject(filho.get(), PASSO_MS) == WAIT_OBJECT_0) break;
+        if (opcoes.prazo && Relogio::now() >= prazo) {
+            encerrar();
+            return Failure{programa + " não respondeu em " + std::to_string(opcoes.prazo->count()) +
+                           " s"};
+        }
+    }
+    if (cano == EstadoDoCano::mais) cano = drenar(leitura.get(), bruto);
+    if (cano == EstadoDoCano::grande_demais) return saida_grande_demais(programa);
     DWORD codigo = 0;
     if (!GetExitCodeProcess(filho.get(), &codigo))
         return Failure{"não foi possível saber como " + programa +

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -37,7 +39,7 @@ TEST_P(BuscaNoFwupd, TitulosFalhaEArgumentos) {
     const auto& caso = GetParam();
     FerramentaFalsa fwupdmgr;
     fwupdmgr.responder(caso.saida, caso.status);
-    const auto busca = buscar_no_fwupd(fwupdmgr.caminho());
+    const auto busca = buscar_no_fwupd(fwupdmgr.caminho(), PRAZO_DO_FWUPD);
     EXPECT_EQ(busca.titulos, caso.titulos);
     EXPECT_EQ(busca.falha, caso.falha);
     EXPECT_EQ(fwupdmgr.chamadas(), (std::vector<Titulos>{{"get-updates", "--json"}}));
@@ -79,10 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(BuscaNoFwupdSemFerramenta, FalhaAoIniciar) {
-    const auto busca = buscar_no_fwupd("/nao/existe/fwupdmgr");
+    const auto busca = buscar_no_fwupd("/nao/existe/fwupdmgr", PRAZO_DO_FWUPD);
     EXPECT_TRUE(busca.titulos.empty());
     EXPECT_EQ(busca.falha,
               "não foi possível iniciar /nao/existe/fwupdmgr: No such file or directory");
+}
+
+// A daemon that never answers: the search ends at its deadline, so the window gets its row.
+TEST(BuscaNoFwupdSemResposta, FalhaNoPrazo) {
+    PastaTemporaria pasta;
+    const auto fwupdmgr = pasta.caminho() / "fwupdmgr";
+    std::ofstream(fwupdmgr) << "#!/bin/sh\nexec sleep 100\n";
+    std::filesystem::permissions(fwupdmgr, std::filesystem::perms::owner_all);
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto busca = buscar_no_fwupd(fwupdmgr.string(), std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(3));
+    EXPECT_TRUE(busca.titulos.empty());
+    EXPECT_EQ(busca.falha, fwupdmgr.string() + " não respondeu em 1 s");
 }
 
 struct CasoDeFormato {

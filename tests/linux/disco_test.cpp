@@ -184,6 +184,21 @@ std::string fixture(const std::string& nome) {
 
 int status_da_fixture(const std::string& nome) { return std::stoi(fixture(nome + ".status")); }
 
+// A scan of thousands of disks (a broken controller, a hostile tool) asks for the first
+// MAX_ENTRADAS and counts the rest, so the card stays readable and the check ends.
+TEST(DiagnosticoDiscoFalhas, DiscosAlemDoLimiteSaoContadosNaoConsultados) {
+    FerramentaFalsa smartctl;
+    std::string scan;
+    for (int i = 0; i < 150; ++i) scan += "/dev/sd" + std::to_string(i) + " -d sat # ATA device\n";
+    smartctl.responder(scan);
+    for (int i = 0; i < 100; ++i) smartctl.responder(SAUDAVEL);
+    const auto texto = diagnostico_disco(smartctl.caminho(), drives());
+    EXPECT_EQ(smartctl.chamadas().size(), 101u);
+    const std::string fim = "Disco 100 (KRONA SSD 1TB - /dev/sd99): OK ✅\n\n+50 outros";
+    ASSERT_GE(texto.size(), fim.size());
+    EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
+}
+
 TEST(DiagnosticoDiscoRelatoriosReais, SataSaudavelSataFalhandoENvme) {
     FerramentaFalsa smartctl;
     smartctl.responder(fixture("scan_tres_discos.txt"));

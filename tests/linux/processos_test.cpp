@@ -5,10 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
 #include "tests/ferramenta_falsa.h"
 
 namespace veltrim {
 namespace {
+
+using namespace std::chrono_literals;
 
 Result<ProcessoConcluido> shell(const std::string& script, std::vector<std::string> args = {}) {
     args.insert(args.begin(), {"-c", script, "sh"});
@@ -45,11 +53,89 @@ TEST(Processos, ArgumentoComEspacosESimbolosDoShellChegaInteiro) {
     EXPECT_EQ(r.valor().saida, perigoso + "|1");
 }
 
-TEST(Processos, VinteMegabytesDeSaidaNaoTravam) {
-    auto r = shell("head -c 20000000 /dev/zero | tr '\\0' x");
+TEST(Processos, SaidaAteOLimiteVemInteiraEAlemDeleEhFalha) {
+    const auto escrever = [](std::size_t bytes) {
+        return shell("head -c " + std::to_string(bytes) + " /dev/zero | tr '\\0' x");
+    };
+    auto no_limite = escrever(LIMITE_DA_SAIDA);
+    ASSERT_TRUE(no_limite);
+    EXPECT_EQ(no_limite.valor().saida.size(), LIMITE_DA_SAIDA);
+    EXPECT_EQ(no_limite.valor().saida.find_first_not_of('x'), std::string::npos);
+
+    // A tool that never stops writing is ended, not read forever.
+    for (const auto* script : {"head -c 8388609 /dev/zero", "cat /dev/zero"}) {
+        auto demais = shell(script);
+        ASSERT_FALSE(demais) << script;
+        EXPECT_EQ(demais.falha().descricao, "a saída de /bin/sh passou de 8 MiB");
+    }
+}
+
+// Alive and not a zombie waiting for its parent.
+bool vivo(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string conteudo((std::istreambuf_iterator<char>(stat)), {});
+    const auto fim_do_nome = conteudo.rfind(')');
+    return fim_do_nome != std::string::npos && fim_do_nome + 2 < conteudo.size() &&
+           conteudo[fim_do_nome + 2] != 'Z';
+}
+
+bool some_em_dois_segundos(pid_t pid) {
+    for (int i = 0; i < 200 && vivo(pid); ++i) std::this_thread::sleep_for(10ms);
+    return !vivo(pid);
+}
+
+pid_t pid_em(const std::filesystem::path& arquivo) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream f(arquivo);
+        pid_t pid = 0;
+        if (f >> pid) return pid;
+        std::this_thread::sleep_for(10ms);
+    }
+    return 0;
+}
+
+TEST(Processos, ONetoQueSeguraOCanoNaoSeguraAExecucaoEVaiComEla) {
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = shell("echo relatorio; sleep 100 & echo $! > /dev/null; echo $!; exit 3");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r.valor().saida.size(), 20000000u);
-    EXPECT_EQ(r.valor().saida.find_first_not_of('x'), std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 3s);
+    EXPECT_EQ(r.valor().status, 3);
+    const auto linhas = r.valor().saida;
+    ASSERT_EQ(linhas.substr(0, 10), "relatorio\n");
+    const pid_t neto = std::stoi(linhas.substr(10));
+    EXPECT_TRUE(some_em_dois_segundos(neto));
+}
+
+TEST(Processos, PrazoEncerraOProgramaEOQueEleIniciou) {
+    PastaTemporaria pasta;
+    const auto arquivo = pasta.caminho() / "neto";
+    const auto inicio = std::chrono::steady_clock::now();
+    auto r = executar_processo(
+        "/bin/sh", {"-c", "sleep 100 & echo $! > \"$1\"; sleep 100", "sh", arquivo.string()},
+        {.sem_janela = false, .prazo = 1s});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.falha().descricao, "/bin/sh não respondeu em 1 s");
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, 3s);
+    const pid_t neto = pid_em(arquivo);
+    ASSERT_GT(neto, 0);
+    EXPECT_TRUE(some_em_dois_segundos(neto));
+}
+
+// The programs' way out: a tool that never answers is not left behind.
+TEST(Processos, EncerrarOsFilhosTerminaUmaExecucaoSemFim) {
+    PastaTemporaria pasta;
+    const auto arquivo = pasta.caminho() / "filho";
+    std::optional<Result<ProcessoConcluido>> resultado;
+    std::thread execucao([&] {
+        resultado = executar_processo(
+            "/bin/sh", {"-c", "echo $$ > \"$1\"; exec sleep 100", "sh", arquivo.string()});
+    });
+    const pid_t filho = pid_em(arquivo);
+    ASSERT_GT(filho, 0);
+    encerrar_processos_filhos();
+    execucao.join();
+    ASSERT_TRUE(resultado && *resultado);
+    EXPECT_EQ(resultado->valor().sinal, 9);
 }
 
 TEST(Processos, NenhumDescritorDoProgramaVazaParaOFilho) {

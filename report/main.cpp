@@ -25,8 +25,9 @@ constexpr std::string_view AJUDA =
     "cada cartão da página na ordem em que ela os mostra: o título numa linha, o\n"
     "texto logo abaixo e uma linha em branco entre os cartões.\n"
     "\n"
-    "O uso da CPU é medido durante meio segundo. A saída é 0 seja qual for o\n"
-    "resultado dos testes.\n"
+    "O uso da CPU é medido durante meio segundo. O status de saída é 0 seja qual\n"
+    "for o resultado dos testes; é 1 quando os módulos de memória não puderam\n"
+    "ser lidos ou o relatório não pôde ser escrito (disco cheio, por exemplo).\n"
     "\n"
     "  --drivers  em vez dos cartões, verifica os drivers e imprime as linhas\n"
     "             da janela de drivers, uma por linha, com as células separadas\n"
@@ -58,12 +59,13 @@ int sair(int status) {
     std::_Exit(status);
 }
 
-// What was printed must have reached its destination: a full disk or a closed pipe loses the
-// report, and that is a failure.
-int sair_depois_de_imprimir() {
-    std::cout.flush();
+// The output must reach its destination: a full disk or a closed pipe loses the report, and
+// that is a failure.
+int imprimir_e_sair(std::string_view saida) {
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
+    const bool escrita = std::fwrite(saida.data(), 1, saida.size(), stdout) == saida.size() &&
+                         std::fflush(stdout) == 0;
+    if (!escrita) {
         const int erro = errno;
         std::cerr << "veltrim-relatorio: não foi possível escrever o relatório"
                   << (erro != 0 ? ": " + veltrim::mensagem_do_sistema(erro) : std::string())
@@ -73,18 +75,15 @@ int sair_depois_de_imprimir() {
     return sair(0);
 }
 
-void imprimir_drivers(bool em_json) {
+std::string drivers(bool em_json) {
     const auto momento = std::chrono::system_clock::now();
     const auto linhas =
         veltrim::verificar_drivers_de_uma_vez(veltrim::fontes_dos_drivers_do_sistema());
-    if (em_json) {
-        std::cout << veltrim::drivers_em_json(VELTRIM_VERSAO, momento, linhas);
-        return;
-    }
-    for (const auto& linha : linhas) {
-        std::cout << linha[0] << " | " << linha[1] << " | " << linha[2] << " | " << linha[3]
-                  << '\n';
-    }
+    if (em_json) return veltrim::drivers_em_json(VELTRIM_VERSAO, momento, linhas);
+    std::string saida;
+    for (const auto& linha : linhas)
+        saida += linha[0] + " | " + linha[1] + " | " + linha[2] + " | " + linha[3] + '\n';
+    return saida;
 }
 
 }  // namespace
@@ -92,17 +91,16 @@ void imprimir_drivers(bool em_json) {
 int main(int argc, char** argv) {
     using namespace veltrim;
     encerrar_processos_filhos_nos_sinais();
-    bool drivers = false;
+    bool so_drivers = false;
     bool em_json = false;
     std::chrono::seconds espera = ESPERA_PADRAO;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << AJUDA;
-            return sair_depois_de_imprimir();
+            return imprimir_e_sair(AJUDA);
         }
         if (arg == "--drivers") {
-            drivers = true;
+            so_drivers = true;
             continue;
         }
         if (arg == "--json") {
@@ -124,9 +122,8 @@ int main(int argc, char** argv) {
         return sair(2);
     }
 
-    if (drivers) {
-        imprimir_drivers(em_json);
-        return sair_depois_de_imprimir();
+    if (so_drivers) {
+        return imprimir_e_sair(drivers(em_json));
     }
 
     if (const auto falha = fixar_valores_do_programa()) {
@@ -139,7 +136,6 @@ int main(int argc, char** argv) {
     auto metricas = criar_metricas();
     const auto cartoes = diagnosticar(servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS),
                                       fontes_do_sistema(), std::chrono::milliseconds(500), espera);
-    std::cout << (em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
-                          : formatar_relatorio(cartoes));
-    return sair_depois_de_imprimir();
+    return imprimir_e_sair(em_json ? cartoes_em_json(VELTRIM_VERSAO, momento, cartoes)
+                                   : formatar_relatorio(cartoes));
 }

@@ -10,6 +10,8 @@
 #   rede     NOME ENDERECO      an active network link NOME with the IP address ENDERECO
 #   rede_sumindo NOME ENDERECO  the same link, added and deleted again and again meanwhile
 #   sem_capacidades LISTA       the command runs without these capabilities (setpriv's names)
+# Whatever the command leaves running once it has ended is a failure: it is named on standard
+# error and the status is 86.
 # Nothing is written outside CASE: every change to an existing folder goes to a layer of this
 # namespace (an overlay, or, for sysfs and proc, which cannot be one's lower layer, a tmpfs with
 # the folder's entries bound back).
@@ -20,6 +22,11 @@ shift
 rascunho=$caso/rascunho
 mkdir -p "$rascunho"
 mount -t tmpfs tmpfs "$rascunho"
+# This namespace's own processes, apart from the host's /proc that the plan may cover.
+mkdir "$rascunho/proc"
+mount -t proc proc "$rascunho/proc"
+# What the plan starts itself, and what those start, is no leftover of the command.
+proprios=()
 
 abrir_espaco() {
     local pasta=$1 camada
@@ -88,6 +95,7 @@ while IFS=$'\t' read -r operacao a b; do
                 ligar "$a" "$b" 2>/dev/null || true
                 ip link del "$a" 2>/dev/null || true
             done &
+            proprios+=("$!")
             ;;
         sem_capacidades)
             sem=-${a//,/,-}
@@ -97,8 +105,39 @@ while IFS=$'\t' read -r operacao a b; do
     esac
 done <"$caso/plano"
 
-# This shell is the namespace's first process: when it ends, whatever the command left running
-# (a hung tool, the link loop) ends with it.
+# The processes of the namespace still running, other than this shell and the plan's own, into
+# the array `sobras`. Builtins only: a subshell would count itself.
+deixados() {
+    sobras=()
+    local entrada pid chave valor estado ppid nome
+    for entrada in "$rascunho"/proc/[0-9]*; do
+        pid=${entrada##*/}
+        [[ $pid == "$$" ]] && continue
+        estado='' ppid='' nome=''
+        { while read -r chave valor _; do
+            case $chave in
+                Name:) nome=$valor ;;
+                State:) estado=$valor ;;
+                PPid:) ppid=$valor ;;
+            esac
+        done <"$entrada/status"; } 2>/dev/null || continue
+        [[ -z $estado || $estado == Z ]] && continue
+        [[ " ${proprios[*]} " == *" $pid "* || " ${proprios[*]} " == *" $ppid "* ]] && continue
+        sobras+=("$pid:$nome")
+    done
+}
+
+# This shell is the namespace's first process: when it ends, whatever is left running ends with
+# it; what the command left is looked at first, given a moment to go.
 status=0
 "${prefixo[@]}" "$@" || status=$?
+for _ in $(seq 20); do
+    deixados
+    [[ ${#sobras[@]} -eq 0 ]] && break
+    sleep 0.05
+done
+if [[ ${#sobras[@]} -gt 0 ]]; then
+    echo "cenario.sh: o comando deixou rodando: ${sobras[*]}" >&2
+    status=86
+fi
 exit "$status"

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -25,6 +26,12 @@ AQUI = Path(__file__).resolve().parent
 FIXTURES = AQUI.parent / "fixtures"
 PULAR = 77
 LIMITE = 60  # seconds for one run of a program, far above what any case needs
+# Peak resident memory of one run, the fake tools and the namespace's shell included: the
+# window on its own stays near 60 MiB under these cases, the report near 20 MiB.
+PICO_MIB = 200
+# Processor time of the window's UI thread over a whole case, start-up and page included: near
+# 0.5 s in a normal build.
+CPU_DA_UI_MS = 8000
 
 RELATORIO = Path(sys.argv[1]).resolve()
 VELTRIM = Path(sys.argv[2]).resolve() if len(sys.argv) > 3 else None
@@ -78,6 +85,9 @@ class Caso:
         self.respostas = {"scan": "scan_tres_discos", "sda": "ata_saudavel", "sdb": "ata_saudavel",
                           "nvme0": "nvme"}
         self.travados = []
+        self.gerados = {}  # NAME: bytes the query writes in place of its answer
+        self.deixam = []  # queries that leave a child holding their output
+        self.fwupd_corpo = None  # the fake fwupdmgr's own script, in place of a fixture
         self.fwupd = ("nenhuma.json", 0)  # None: there is no fwupdmgr
         self.rede_sumindo = False
         self.espera = 20
@@ -85,6 +95,8 @@ class Caso:
         self.cartoes = dict(CARTOES)
         self.drivers = DRIVERS
         self.vezes = 1
+        self.segundos = 40  # how long the whole case may take
+        self.saida_cheia = False  # the text report also goes to a full disk
 
     def com(self, **mudancas):
         outro = copy.copy(self)
@@ -150,6 +162,39 @@ CASOS = [
                  ["Veltrim - System Firmware - 1.16.1", "", "", "🔄 Atualização disponível"],
                  ["Veltrim - System Firmware - 1.15.0", "", "", "🔄 Atualização disponível"],
                  ["KRONA - TB4 Controller™ - 58.00", "", "", "🔄 Atualização disponível"]]),
+    # Tools that misbehave: each ends in time with an honest text and leaves nothing behind.
+    BASE.com(nome="fwupd que nunca responde", fwupd_corpo="exec sleep infinity\n", janela=True,
+             espera=130, segundos=300, drivers=[[
+                 "Erro ao consultar atualizações: /usr/bin/fwupdmgr não respondeu em 120 s",
+                 "", "", ""]]),
+    BASE.com(nome="fwupd que deixa um filho com a saída", janela=True,
+             fwupd_corpo=f"sleep 1000 &\ncat '{FIXTURES / 'fwupd/atualizacoes.json'}'\nexit 0\n",
+             drivers=[
+                 ["Veltrim - System Firmware - 1.16.1", "", "", "🔄 Atualização disponível"],
+                 ["Veltrim - System Firmware - 1.15.0", "", "", "🔄 Atualização disponível"],
+                 ["KRONA - TB4 Controller™ - 58.00", "", "", "🔄 Atualização disponível"]]),
+    BASE.com(nome="fwupd com 50 MB de resposta", janela=True,
+             fwupd_corpo="head -c 50000000 /dev/zero | tr '\\0' x\nexit 0\n",
+             drivers=[["Erro ao consultar atualizações: a saída de /usr/bin/fwupdmgr passou de "
+                       "8 MiB", "", "", ""]]),
+    BASE.com(nome="smartctl que deixa um neto com a saída", janela=True,
+             deixam=["scan", "sda", "sdb", "nvme0"]),
+    BASE.com(nome="smartctl com 50 MB de resposta", janela=True,
+             gerados={"sdb": 50_000_000}).esperando(
+        saude_disco=f"Erro geral no smartctl: a saída de {RECURSOS}/smartctl passou de 8 MiB"),
+    BASE.com(nome="modelo de disco com caracteres de controle", janela=True, saida_cheia=True,
+             respostas=dict(BASE.respostas, sda=(FIXTURES / "smartctl/ata_saudavel.txt")
+                            .read_bytes().replace(b"KRONA SSD 500GB",
+                                                  b"KRONA\x1b]0;x\x07\x1b[2J SSD\x00 500GB"))
+             ).esperando(
+        saude_disco=DISCOS_OK.replace("KRONA SSD 500GB - /dev/sda",
+                                      "KRONA]0;x[2J SSD 500GB - /dev/sda")),
+    BASE.com(nome="5.000 discos", janela=True, segundos=60,
+             respostas={"scan": "".join(f"/dev/sd{i} -d sat # /dev/sd{i} [SAT], ATA device\n"
+                                        for i in range(5000)).encode(),
+                        "padrao": "ata_saudavel"}).esperando(
+        saude_disco="\n\n".join([f"Disco {i + 1} (KRONA SSD 500GB - /dev/sd{i}): OK ✅"
+                                  for i in range(100)] + ["+4900 outros"])),
     BASE.com(nome="PortAudio sem aparelhos", alsa=FIXTURES / "alsa/sem_aparelhos.conf",
              janela=True).esperando(
         perifericos="\n".join(PERIFERICOS[:1] + ["✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum",
@@ -191,15 +236,19 @@ def preparar(caso, pasta):
     respostas = recursos / "respostas"
     respostas.mkdir()
     for nome, fixture in caso.respostas.items():
-        if fixture is None:
-            (respostas / f"{nome}.txt").write_text("")
-            (respostas / f"{nome}.status").write_text("1\n")
+        if fixture is None or isinstance(fixture, bytes):
+            (respostas / f"{nome}.txt").write_bytes(fixture or b"")
+            (respostas / f"{nome}.status").write_text("1\n" if fixture is None else "0\n")
             continue
         base = FIXTURES / "smartctl" / fixture
         shutil.copy(base.with_suffix(".txt"), respostas / f"{nome}.txt")
         shutil.copy(base.with_suffix(".status"), respostas / f"{nome}.status")
     for nome in caso.travados:
         (respostas / f"{nome}.trava").touch()
+    for nome, bytes_ in caso.gerados.items():
+        (respostas / f"{nome}.gera").write_text(f"{bytes_}\n")
+    for nome in caso.deixam:
+        (respostas / f"{nome}.deixa").touch()
 
     plano = [("sysfs",), ("esvaziar", "/sys/dev/block"), ("esvaziar", "/sys/class/block"),
              ("cobrir", caso.meminfo, "/proc/meminfo"),
@@ -239,7 +288,8 @@ def preparar(caso, pasta):
     if caso.fwupd:
         fwupdmgr = pasta / "fwupdmgr"
         arquivo, status = caso.fwupd
-        fwupdmgr.write_text(f"#!/bin/sh\ncat '{FIXTURES / 'fwupd' / arquivo}'\nexit {status}\n")
+        corpo = caso.fwupd_corpo or f"cat '{FIXTURES / 'fwupd' / arquivo}'\nexit {status}\n"
+        fwupdmgr.write_text("#!/bin/sh\n" + corpo)
         fwupdmgr.chmod(0o755)
         plano.append(("cobrir", fwupdmgr, "/usr/bin/fwupdmgr"))
     else:
@@ -266,15 +316,37 @@ def ambiente(pasta, janela):
     return amb
 
 
-def rodar(pasta, comando, amb):
-    try:
-        return subprocess.run(["unshare", "--mount", "--propagation", "private", "--net", "--pid",
-                               "--fork", "--kill-child", "--", "bash", str(AQUI / "cenario.sh"),
-                               str(pasta), *map(str, comando)],
-                              capture_output=True, env=amb, timeout=LIMITE)
-    except subprocess.TimeoutExpired as e:
-        return subprocess.CompletedProcess(e.cmd, -9, e.stdout or b"",
-                                           f"não terminou em {LIMITE} s".encode())
+class Rodada:
+    def __init__(self, returncode, stdout, stderr, pico_mib, segundos):
+        self.returncode, self.stdout, self.stderr = returncode, stdout, stderr
+        self.pico_mib, self.segundos = pico_mib, segundos
+
+
+def rodar(pasta, comando, amb, limite=LIMITE, saida=subprocess.PIPE):
+    """Runs the command in the case's namespaces. The peak memory is that of the largest process
+    of the run, which wait4 reports for the whole tree of processes waited for below it."""
+    inicio = time.monotonic()
+    p = subprocess.Popen(["unshare", "--mount", "--propagation", "private", "--net", "--pid",
+                          "--fork", "--kill-child", "--", "bash", str(AQUI / "cenario.sh"),
+                          str(pasta), *map(str, comando)],
+                         stdout=saida, stderr=subprocess.PIPE, env=amb)
+    lidos = {}
+    leitores = [threading.Thread(target=lambda n, f: lidos.__setitem__(n, f.read()), args=(n, f))
+                for n, f in (("stdout", p.stdout), ("stderr", p.stderr)) if f is not None]
+    for t in leitores:
+        t.start()
+    esgotado = threading.Timer(limite, p.kill)
+    esgotado.start()
+    _, estado, uso = os.wait4(p.pid, 0)
+    esgotado.cancel()
+    p.returncode = os.waitstatus_to_exitcode(estado)
+    for t in leitores:
+        t.join()
+    segundos = time.monotonic() - inicio
+    stderr = lidos.get("stderr", b"")
+    if not esgotado.is_alive() and segundos >= limite:
+        stderr += f"não terminou em {limite} s".encode()
+    return Rodada(p.returncode, lidos.get("stdout", b""), stderr, uso.ru_maxrss / 1024, segundos)
 
 
 def confere(esperado, obtido):
@@ -314,22 +386,33 @@ def saida_json(r, quem, problemas):
         return None
 
 
+def limites(r, quem, problemas, medidas):
+    medidas["pico"] = max(medidas.get("pico", 0), r.pico_mib)
+    if r.pico_mib > PICO_MIB:
+        problemas.append(f"  {quem}: pico de memória de {r.pico_mib:.0f} MiB (limite {PICO_MIB})")
+
+
 def verificar(caso, raiz):
     pasta = Path(tempfile.mkdtemp(dir=raiz))
     preparar(caso, pasta)
     problemas = []
+    medidas = {}
     inicio = time.monotonic()
+    limite = max(LIMITE, caso.espera + 30)
     for _ in range(caso.vezes):
-        r = rodar(pasta, [RELATORIO, "--json", "--espera", caso.espera], ambiente(pasta, False))
+        r = rodar(pasta, [RELATORIO, "--json", "--espera", caso.espera], ambiente(pasta, False),
+                  limite)
+        limites(r, "veltrim-relatorio --json", problemas, medidas)
         if (relatorio := saida_json(r, "veltrim-relatorio --json", problemas)) is not None:
             problemas += diferencas_dos_cartoes(caso, relatorio.get("cartoes", []))
     if caso.cartoes["Saúde do Disco"] == "":
         # In the text report an empty card is its title over an empty line, then the blank
         # line between cards.
-        r = rodar(pasta, [RELATORIO, "--espera", caso.espera], ambiente(pasta, False))
+        r = rodar(pasta, [RELATORIO, "--espera", caso.espera], ambiente(pasta, False), limite)
         if "\nSaúde do Disco\n\n\nSaúde da RAM\n" not in r.stdout.decode(errors="replace"):
             problemas.append(f"  veltrim-relatorio: cartão vazio fora do formato: {r.stdout!r}")
-    r = rodar(pasta, [RELATORIO, "--drivers", "--json"], ambiente(pasta, False))
+    r = rodar(pasta, [RELATORIO, "--drivers", "--json"], ambiente(pasta, False), limite)
+    limites(r, "veltrim-relatorio --drivers --json", problemas, medidas)
     if (drivers := saida_json(r, "veltrim-relatorio --drivers --json", problemas)) is not None:
         if drivers.get("drivers") != caso.drivers:
             problemas.append(f"  drivers: {drivers.get('drivers')!r}\n"
@@ -337,14 +420,31 @@ def verificar(caso, raiz):
     if caso.janela and VELTRIM:
         amb = ambiente(pasta, True)
         amb.update(VELTRIM_SONDA_PRAZO_MS=str(caso.espera * 1000), VELTRIM_SONDA_DRIVERS="1")
-        r = rodar(pasta, [VELTRIM], amb)
+        r = rodar(pasta, [VELTRIM], amb, limite)
+        limites(r, "veltrim", problemas, medidas)
         if (janela := saida_json(r, "veltrim", problemas)) is not None:
             problemas += ["  janela:" + p[1:]
                           for p in diferencas_dos_cartoes(caso, janela.get("cartoes", []))]
+            medidas["ui"] = janela.get("cpu_da_ui_ms", 0)
+            if janela.get("cpu_da_ui_ms", 0) > CPU_DA_UI_MS:
+                problemas.append(f"  janela: a thread da interface usou {janela['cpu_da_ui_ms']} ms "
+                                 f"de processador (limite {CPU_DA_UI_MS})")
             if janela.get("drivers") != caso.drivers:
                 problemas.append(f"  janela de drivers: {janela.get('drivers')!r}\n"
                                  f"    esperado {caso.drivers!r}")
-    return caso.nome, problemas, time.monotonic() - inicio
+    if caso.saida_cheia:
+        with open("/dev/full", "wb") as cheio:
+            r = rodar(pasta, [RELATORIO, "--espera", caso.espera], ambiente(pasta, False), limite,
+                      saida=cheio)
+        esperado = ("veltrim-relatorio: não foi possível escrever o relatório: No space left on "
+                    "device\n")
+        if r.returncode != 1 or r.stderr.decode(errors="replace") != esperado:
+            problemas.append(f"  saída em /dev/full: status {r.returncode}, erros {r.stderr!r}")
+    segundos = time.monotonic() - inicio
+    if segundos > caso.segundos:
+        problemas.append(f"  o caso levou {segundos:.1f} s (limite {caso.segundos} s)")
+    medidas["segundos"] = segundos
+    return caso.nome, problemas, medidas
 
 
 def pode_montar():
@@ -365,13 +465,14 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=6) as fila:
             resultados = list(fila.map(lambda c: verificar(c, raiz), CASOS))
     falhas = 0
-    for nome, problemas, segundos in resultados:
+    for nome, problemas, medidas in resultados:
         if problemas:
             falhas += 1
             print(f"FALHA: {nome}")
             print("\n".join(problemas))
         else:
-            print(f"ok: {nome} ({segundos:.1f} s)")
+            ui = f", thread da interface {medidas['ui']} ms" if "ui" in medidas else ""
+            print(f"ok: {nome} ({medidas['segundos']:.1f} s, pico {medidas['pico']:.0f} MiB{ui})")
     print(f"{len(CASOS)} casos em {time.monotonic() - inicio:.1f} s")
     return 1 if falhas else 0
 

@@ -2,7 +2,8 @@
 // Loaded into the real window program (LD_PRELOAD) by the fault tests, so they read what the
 // window shows: once the page is built and its cards are filled, prints them as the report's
 // JSON does ({"cartoes": [{"titulo", "texto"}...]}), with "drivers", the final rows of a driver
-// window opened by its button, when asked; then closes the main window as its user would.
+// window opened by its button, when asked, and "cpu_da_ui_ms", the processor time the UI thread
+// has taken so far; then closes the main window as its user would.
 // Environment: VELTRIM_SONDA_PRAZO_MS, how long after the page is built the cards may take (a
 // card still empty then is printed empty); VELTRIM_SONDA_DRIVERS=1 to open the driver window.
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +64,10 @@ class Sonda : public QObject {
         if (drivers_ && !drivers_lidos(root)) return;
         QJsonObject saida{{"cartoes", cartoes_}};
         if (drivers_) saida["drivers"] = linhas_;
+        // The probe runs on the UI thread.
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        saida["cpu_da_ui_ms"] = static_cast<qint64>(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
         std::fputs(QJsonDocument(saida).toJson(QJsonDocument::Compact).constData(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);

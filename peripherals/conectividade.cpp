@@ -33,15 +33,15 @@ Itens audio_com(const Result<std::vector<DispositivoDeAudio>>& dispositivos,
     return itens;
 }
 
-// One line of the card, whatever the names hold.
+// One line of the card, whatever the names and the failure's description hold.
 std::string linha(const std::string& titulo, const Itens& itens) {
-    if (!itens)
-        return texto_de_cartao(titulo + ": ❌ Falha na consulta: " + itens.falha().descricao);
+    std::string texto = itens ? titulo + ": " + resumir_lista(itens.valor())
+                              : titulo + ": ❌ Falha na consulta: " + itens.falha().descricao;
+    std::replace(texto.begin(), texto.end(), '\n', ' ');
+    if (!itens) return texto_de_cartao(texto);
     const auto status = itens.valor().empty() ? "❌ Nenhum" : "✅ Detectado";
-    std::string nomes = titulo + ": " + resumir_lista(itens.valor());
-    std::replace(nomes.begin(), nomes.end(), '\n', ' ');
     // Room is kept for the status, which stays in sight when the names are cut.
-    return texto_de_cartao(nomes, MAX_CARACTERES_POR_LINHA - 20) + " | " + status;
+    return texto_de_cartao(texto, MAX_CARACTERES_POR_LINHA - 20) + " | " + status;
 }
 
 }  // namespace

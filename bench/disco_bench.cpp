@@ -38,7 +38,7 @@ struct FerramentaRapida {
         caminho = (pasta / "smartctl").string();
         std::ofstream(caminho)
             << "#!/bin/sh\n"
-               "[ \"$1\" = --scan ] && exec cat \"$(dirname \"$0\")/scan\"\n"
+               "[ \"$1\" = --scan-open ] && exec cat \"$(dirname \"$0\")/scan\"\n"
                "echo 'Device Model:     KRONA SSD 1TB'\n"
                "echo 'SMART overall-health self-assessment test result: PASSED'\n";
         ::chmod(caminho.c_str(), 0755);
@@ -64,7 +64,7 @@ void iniciar_e_esperar(const std::string& programa, std::vector<std::string> arg
 void BM_so_os_51_processos(benchmark::State& state) {
     FerramentaRapida ferramenta;
     for (auto _ : state) {
-        iniciar_e_esperar(ferramenta.caminho, {"--scan"});
+        iniciar_e_esperar(ferramenta.caminho, {"--scan-open"});
         for (int i = 0; i < DISCOS; ++i)
             iniciar_e_esperar(ferramenta.caminho, {"-a", nome_do_disco(i), "-d", "sat"});
     }

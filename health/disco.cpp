@@ -8,6 +8,7 @@
 
 #include "health/saida_do_smartctl.h"
 #include "platform/processos.h"
+#include "platform/programa.h"
 #include "platform/texto_de_cartao.h"
 
 namespace veltrim {
@@ -37,8 +38,9 @@ ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
 }
 
 std::vector<std::string> executar_scan(const std::string& smartctl) {
-    const auto scan = executar_ou_falhar(smartctl, {"--scan"}, {});
-    if (!terminou_bem(scan)) throw FalhaGeral{"smartctl --scan " + descrever_termino(scan)};
+    const auto opcao = opcao_do_scan();
+    const auto scan = executar_ou_falhar(smartctl, {opcao}, {});
+    if (!terminou_bem(scan)) throw FalhaGeral{"smartctl " + opcao + " " + descrever_termino(scan)};
     return linhas_do_scan(scan.saida);
 }
 

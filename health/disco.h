@@ -8,8 +8,8 @@
 
 namespace veltrim {
 
-// One line per disk of `smartctl --scan`, blank lines between them, up to MAX_ENTRADAS disks and
-// then "+N outros" for the rest; a failure becomes text.
+// One line per disk of the SMART tool's scan (platform/programa.h), blank lines between them, up to
+// MAX_ENTRADAS disks and then "+N outros" for the rest; a failure becomes text.
 std::string diagnostico_disco(const std::string& smartctl,
                               const Enumeracao<Win32_LogicalDisk>& discos_logicos);
 

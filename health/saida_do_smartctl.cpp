@@ -27,6 +27,26 @@ std::optional<std::string> tipo_da_linha(const std::vector<std::string_view>& pa
     return std::nullopt;
 }
 
+// "FAILED" anywhere but in the attribute table's heading, "WHEN_FAILED".
+bool diz_failed(std::string_view resultado) {
+    constexpr std::string_view FAILED = "FAILED", CABECALHO = "WHEN_";
+    for (auto pos = resultado.find(FAILED); pos != std::string_view::npos;
+         pos = resultado.find(FAILED, pos + 1)) {
+        if (pos < CABECALHO.size() ||
+            resultado.substr(pos - CABECALHO.size(), CABECALHO.size()) != CABECALHO)
+            return true;
+    }
+    return false;
+}
+
+// What follows `chave` on the first line that starts with it, trimmed.
+std::optional<std::string_view> valor_da_linha(std::string_view resultado, std::string_view chave) {
+    for (const auto linha : separar(resultado, '\n')) {
+        if (linha.substr(0, chave.size()) == chave) return aparado(linha.substr(chave.size()));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> linhas_do_scan(std::string_view saida) {
@@ -37,14 +57,18 @@ std::vector<std::string> linhas_do_scan(std::string_view saida) {
 }
 
 std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha) {
-    const auto partes = campos(linha);
+    auto partes = campos(linha);
+    // "# DEVICE -d TYPE # ..., open failed: ...": a disk the scan could not open is still a disk.
+    if (partes.size() > 2 && partes[0] == "#" && partes[2] == "-d") partes.erase(partes.begin());
     if (partes.empty()) return std::nullopt;
     return LinhaDoScan{std::string(partes[0]), tipo_da_linha(partes)};
 }
 
 std::string status_do_relatorio(std::string_view resultado) {
     if (resultado.find("PASSED") != std::string_view::npos) return "OK ✅";
-    if (resultado.find("FAILED") != std::string_view::npos) return "⚠️ Com falhas!";
+    if (diz_failed(resultado)) return "⚠️ Com falhas!";
+    if (const auto saude = valor_da_linha(resultado, "SMART Health Status:"))
+        return *saude == "OK" ? "OK ✅" : "⚠️ Com falhas!";
     return "❓ Status inconclusivo";
 }
 
@@ -55,6 +79,10 @@ std::string modelo_do_relatorio(std::string_view resultado) {
             continue;
         }
         return std::string(aparado(linha.substr(linha.find(':') + 1)));
+    }
+    // NVMe reports name the model on "Model Number:", SCSI ones on "Product:".
+    for (const auto chave : {"Model Number:", "Product:"}) {
+        if (const auto modelo = valor_da_linha(resultado, chave)) return std::string(*modelo);
     }
     return "Desconhecido";
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the disk check reads from the SMART tool's output: the device list of `smartctl --scan`
-// and the verdict and model of a `smartctl -a` report.
+// What the disk check reads from the SMART tool's output: the device list of its scan and the
+// verdict and model of a `smartctl -a` report.
 #pragma once
 
 #include <optional>
@@ -19,15 +19,19 @@ struct LinhaDoScan {
     std::optional<std::string> tipo;  // the field after the first "-d", wherever it stands
 };
 
-// Nothing for a line without fields.
+// Nothing for a line without fields. A device the scan could not open comes commented out
+// ("# /dev/sdb -d scsi # ..., open failed: ..."), and is read without its "# ".
 std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha);
 
-// "OK ✅" when the report says PASSED anywhere, else "⚠️ Com falhas!" when it says FAILED,
-// else "❓ Status inconclusivo".
+// "OK ✅" when the report says PASSED anywhere; else "⚠️ Com falhas!" when it says FAILED
+// anywhere but in the attribute table's heading WHEN_FAILED; else, from a line that starts with
+// "SMART Health Status:" (SCSI, SAS, USB), "OK ✅" for "OK" and "⚠️ Com falhas!" for any other
+// value; else "❓ Status inconclusivo".
 std::string status_do_relatorio(std::string_view resultado);
 
-// What follows the first ':' of the first "Device Model:" or "Model Family:" line, trimmed;
-// "Desconhecido" when there is no such line.
+// What follows the first ':' of the first "Device Model:" or "Model Family:" line, trimmed; else
+// the first line that starts with "Model Number:" (NVMe), else with "Product:" (SCSI); else
+// "Desconhecido".
 std::string modelo_do_relatorio(std::string_view resultado);
 
 }  // namespace veltrim

@@ -21,4 +21,6 @@ std::string nome_do_smartctl() { return "smartctl"; }
 
 std::string smartctl_do_sistema() { return "/usr/sbin/smartctl"; }
 
+std::string opcao_do_scan() { return "--scan-open"; }
+
 }  // namespace veltrim

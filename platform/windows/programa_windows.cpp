@@ -33,4 +33,6 @@ std::string nome_do_smartctl() { return "smartctl.exe"; }
 // Windows has no SMART tool of its own: the program brings it.
 std::string smartctl_do_sistema() { return {}; }
 
+std::string opcao_do_scan() { return "--scan"; }
+
 }  // namespace veltrim

@@ -14,7 +14,7 @@ cp "$1" "$pasta/bin/veltrim"
 cp "$(dirname "$1")/../share/veltrim/"logo.* "$pasta/share/veltrim/"
 cat >"$pasta/share/veltrim/smartctl" <<FERRAMENTA
 #!/bin/sh
-if [ "\$1" = --scan ]; then cat '$fixtures/smartctl/scan_tres_discos.txt'; exit 0; fi
+if [ "\$1" = --scan-open ]; then cat '$fixtures/smartctl/scan_tres_discos.txt'; exit 0; fi
 sleep 1.5
 cat '$fixtures/smartctl/ata_saudavel.txt'
 FERRAMENTA

@@ -15,7 +15,7 @@ cmake --install "$1" --prefix "$prefixo" >/dev/null
 rm "$prefixo/share/veltrim/smartctl"
 cat >"$prefixo/share/veltrim/smartctl" <<'FERRAMENTA'
 #!/bin/sh
-[ "$1" = --scan ] && { echo "/dev/sda -d sat # /dev/sda [SAT], ATA device"; exit 0; }
+[ "$1" = --scan-open ] && { echo "/dev/sda -d sat # /dev/sda [SAT], ATA device"; exit 0; }
 touch "$0.consultado"
 while :; do sleep 1; done
 FERRAMENTA

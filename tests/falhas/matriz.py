@@ -26,12 +26,15 @@ AQUI = Path(__file__).resolve().parent
 FIXTURES = AQUI.parent / "fixtures"
 PULAR = 77
 LIMITE = 60  # seconds for one run of a program, far above what any case needs
+# A build with sanitizers (CMake sets this) takes several times the memory and processor time.
+ESCALA = 5 if os.environ.get("VELTRIM_SANITIZADO") == "1" else 1
 # Peak resident memory of one run, the fake tools and the namespace's shell included: the
-# window on its own stays near 60 MiB under these cases, the report near 20 MiB.
-PICO_MIB = 200
+# window on its own stays near 45 MiB under these cases (near 220 MiB with AddressSanitizer),
+# the report near 20 MiB.
+PICO_MIB = 200 * ESCALA
 # Processor time of the window's UI thread over a whole case, start-up and page included: near
-# 0.5 s in a normal build.
-CPU_DA_UI_MS = 8000
+# 0.2 s in a normal build, 0.8 s in the case that waits two minutes for fwupd.
+CPU_DA_UI_MS = 8000 * ESCALA
 
 RELATORIO = Path(sys.argv[1]).resolve()
 VELTRIM = Path(sys.argv[2]).resolve() if len(sys.argv) > 3 else None
@@ -42,7 +45,7 @@ RECURSOS = RELATORIO.parent.parent / "share" / "veltrim"
 # What the cards say on the machine that cenario.sh fakes when nothing is broken.
 DISCOS_OK = ("Disco 1 (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
              "Disco 2 (KRONA SSD 500GB - /dev/sdb): OK ✅\n\n"
-             "Disco 3 (Desconhecido - /dev/nvme0): OK ✅")
+             "Disco 3 (KRONA NVMe SSD 1TB - /dev/nvme0): OK ✅")
 PERIFERICOS = [
     "📺 Monitores: KRONA 27Q, ZLA2F1C | ✅ Detectado",
     "✅ Saída de áudio: headset_usb | ✅ Detectado",
@@ -82,8 +85,9 @@ class Caso:
         self.kmsg = FIXTURES / "kmsg/limpo.kmsg"
         self.registro_ilegivel = False
         self.smartctl = "falso"  # or "ausente", or "sem_execucao"
-        self.respostas = {"scan": "scan_tres_discos", "sda": "ata_saudavel", "sdb": "ata_saudavel",
-                          "nvme0": "nvme"}
+        self.respostas = {"scan": "scan_sem_abrir_tres_discos", "scan-open": "scan_tres_discos",
+                          "sda": "ata_saudavel", "sda.scsi": "sata_como_scsi",
+                          "sdb": "ata_saudavel", "sdb.scsi": "sata_como_scsi", "nvme0": "nvme"}
         self.travados = []
         self.gerados = {}  # NAME: bytes the query writes in place of its answer
         self.deixam = []  # queries that leave a child holding their output
@@ -132,8 +136,8 @@ CASOS = [
         saude_disco=f"Erro geral no smartctl: não foi possível iniciar {RECURSOS}/smartctl: "
                     "Permission denied"),
     BASE.com(nome="lista de discos falhando",
-             respostas={"scan": None}).esperando(
-        saude_disco="Erro geral no smartctl: smartctl --scan terminou com status 1"),
+             respostas=dict(BASE.respostas, **{"scan-open": None})).esperando(
+        saude_disco="Erro geral no smartctl: smartctl --scan-open terminou com status 1"),
     BASE.com(nome="um disco com falhas e um inacessível",
              respostas=dict(BASE.respostas, sdb="ata_falhando", nvme0="virtio_sem_tipo")).esperando(
         saude_disco="Disco 1 (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
@@ -178,7 +182,7 @@ CASOS = [
              drivers=[["Erro ao consultar atualizações: a saída de /usr/bin/fwupdmgr passou de "
                        "8 MiB", "", "", ""]]),
     BASE.com(nome="smartctl que deixa um neto com a saída", janela=True,
-             deixam=["scan", "sda", "sdb", "nvme0"]),
+             deixam=["scan-open", "sda", "sdb", "nvme0"]),
     BASE.com(nome="smartctl com 50 MB de resposta", janela=True,
              gerados={"sdb": 50_000_000}).esperando(
         saude_disco=f"Erro geral no smartctl: a saída de {RECURSOS}/smartctl passou de 8 MiB"),
@@ -190,7 +194,7 @@ CASOS = [
         saude_disco=DISCOS_OK.replace("KRONA SSD 500GB - /dev/sda",
                                       "KRONA]0;x[2J SSD 500GB - /dev/sda")),
     BASE.com(nome="5.000 discos", janela=True, segundos=60,
-             respostas={"scan": "".join(f"/dev/sd{i} -d sat # /dev/sd{i} [SAT], ATA device\n"
+             respostas={"scan-open": "".join(f"/dev/sd{i} -d sat # /dev/sd{i} [SAT], ATA device\n"
                                         for i in range(5000)).encode(),
                         "padrao": "ata_saudavel"}).esperando(
         saude_disco="\n\n".join([f"Disco {i + 1} (KRONA SSD 500GB - /dev/sd{i}): OK ✅"

@@ -46,7 +46,7 @@ TEST_P(DiagnosticoDisco, TextoEChamadas) {
     EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives(caso.discos)), caso.esperado);
     auto chamadas = smartctl.chamadas();
     ASSERT_FALSE(chamadas.empty());
-    EXPECT_EQ(chamadas.front(), Args{"--scan"});
+    EXPECT_EQ(chamadas.front(), Args{"--scan-open"});
     chamadas.erase(chamadas.begin());
     EXPECT_EQ(chamadas, caso.argumentos_das_consultas);
 }
@@ -86,10 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
              {{"-a", "/dev/sda"}}},
         Caso{"SemLinhaDeModeloNemVeredito",
              "/dev/sda\n",
-             {{"Model Number: Y\n"}},
+             {{"Serial Number: Y\n"}},
              {},
              "Disco 1 (Desconhecido - /dev/sda): ❓ Status inconclusivo",
              {{"-a", "/dev/sda"}}},
+        // Run by an ordinary user, the scan cannot open the disk and comments it out; it is
+        // still a disk, which the query then cannot open either (bit 1).
+        Caso{"DispositivoQueOScanNaoAbriu",
+             "# /dev/sda -d scsi # /dev/sda, SCSI device open failed: Permission denied\n",
+             {{"", 2}},
+             {},
+             "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.",
+             {{"-a", "/dev/sda", "-d", "scsi"}}},
         Caso{"ModelFamilyAntesDeDeviceModel",
              "/dev/sda\n",
              {{"Model Family:  Familia: Z  \nDevice Model: Modelo\nPASSED\n"}},
@@ -133,7 +141,7 @@ TEST(DiagnosticoDiscoFalhas, ErrosGeraisDescartamOQueJaFoiColetado) {
     FerramentaFalsa scan_falha;
     scan_falha.responder("/dev/sda\n", 1);
     EXPECT_EQ(diagnostico_disco(scan_falha.caminho(), drives()),
-              "Erro geral no smartctl: smartctl --scan terminou com status 1");
+              "Erro geral no smartctl: smartctl --scan-open terminou com status 1");
 
     EXPECT_EQ(diagnostico_disco("/nao/existe/smartctl", drives()),
               "Erro geral no smartctl: não foi possível iniciar /nao/existe/smartctl: No such file "
@@ -157,7 +165,7 @@ TEST(DiagnosticoDiscoFalhas, ConsultaInterrompidaPorSinalEhFaltaDeAcesso) {
     PastaTemporaria pasta;
     const auto ferramenta = pasta.caminho() / "smartctl";
     std::ofstream(ferramenta)
-        << "#!/bin/sh\n[ \"$1\" = --scan ] && { echo /dev/sda; exit 0; }\nkill -9 $$\n";
+        << "#!/bin/sh\n[ \"$1\" = --scan-open ] && { echo /dev/sda; exit 0; }\nkill -9 $$\n";
     ::chmod(ferramenta.c_str(), 0755);
     EXPECT_EQ(diagnostico_disco(ferramenta.string(), drives()),
               "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.");
@@ -202,14 +210,13 @@ TEST(DiagnosticoDiscoFalhas, DiscosAlemDoLimiteSaoContadosNaoConsultados) {
 TEST(DiagnosticoDiscoRelatoriosReais, SataSaudavelSataFalhandoENvme) {
     FerramentaFalsa smartctl;
     smartctl.responder(fixture("scan_tres_discos.txt"));
-    for (const char* nome : {"ata_saudavel", "ata_falhando", "nvme"}) {
+    for (const char* nome : {"ata_saudavel", "ata_falhando", "nvme_real"}) {
         smartctl.responder(fixture(std::string(nome) + ".txt"), status_da_fixture(nome));
     }
-    // The NVMe report names its model on a "Model Number:" line, which the card does not read.
     EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives({{"/dev/sda", "/"}})),
               "/ (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
               "Disco 2 (KRONA HDD 2TB KH2000 - /dev/sdb): ⚠️ Com falhas!\n\n"
-              "Disco 3 (Desconhecido - /dev/nvme0): OK ✅");
+              "Disco 3 (Samsung 980 PRO 1TB - /dev/nvme0): OK ✅");
 }
 
 TEST(DiagnosticoDiscoRelatoriosReais, DiscoVirtualSemTipoNaoEhAcessivel) {

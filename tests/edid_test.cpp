@@ -12,7 +12,6 @@
 
 #include "platform/arquivos.h"
 #include "platform/formatos/edid.h"
-#include "platform/utf8.h"
 
 namespace veltrim {
 namespace {
@@ -58,8 +57,10 @@ TEST(Edid, NomeDeCadaBlob) {
              {"vtm_14_fhd.bin", "VTM 14 FHD"},  // name in the last descriptor, after free text
              {"krona_27q.bin", "KRONA 27Q"},    // 256 bytes, serial number after the name
              {"sem_nome.bin", "ZLA2F1C"},
-             {"soma_errada.bin", std::nullopt},  // name descriptor intact, one bit flipped
-             {"truncado.bin", std::nullopt},     // name descriptor within the 100 bytes
+             {"asus_vw192s.bin", "ASUS VW192S"},  // real: padded with 0xFF, 0xFF, 0x00
+             {"lg_l1730s.bin", "L1730S"},         // real: a second name descriptor, " "
+             {"soma_errada.bin", std::nullopt},   // name descriptor intact, one bit flipped
+             {"truncado.bin", std::nullopt},      // name descriptor within the 100 bytes
          })
         EXPECT_EQ(nome_do_edid(blob(arquivo)), nome) << arquivo;
 }
@@ -73,12 +74,19 @@ TEST(Edid, TextoDoDescritorDeNome) {
              {"KRONA 27Q\n", "KRONA 27Q"},
              {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},  // all 13 bytes, no line feed
              {"AB\nCD", "AB"},
-             {"  Tela 2  \n", "  Tela 2"},
+             {"  Tela 2  \n", "Tela 2"},
              {"PAINEL\0\0\0\0\0\0\0"sv, "PAINEL"},
-             {"Tela\xE9\n", "Tela\uFFFD"},
-             {"A\tB\x7F\n", "A\uFFFDB\uFFFD"},
+             {"ASUS VW192S\xFF\xFF", "ASUS VW192S"},
+             {"MONITOR\xA0\xA0\xA0\xA0\xA0\xA0", "MONITOR"},
+             {"AB \xFF CD", "AB"},  // nothing after the first byte outside ASCII is read
+             {"Tela\xE9\n", "Tela"},
+             {"A\tB\x7F\n", "A"},
+             {"~ \x7F", "~"},
              {"\n", "ZLA2F1C"},  // an empty name is no name
              {"", "ZLA2F1C"},    // only spaces
+             {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "ZLA2F1C"},
+             {"\0\0\0\0\0\0\0\0\0\0\0\0\0"sv, "ZLA2F1C"},
+             {" \xA0", "ZLA2F1C"},
          }) {
         auto edid = com_bytes(blob("sem_nome.bin"), QUARTO_DESCRITOR, descritor_de_nome(texto));
         EXPECT_EQ(nome_do_edid(edid), nome) << texto;
@@ -96,24 +104,33 @@ TEST(Edid, SoDescritoresDeExibicaoDaoNome) {
               "ZLA2F1C");
     // Zero pixel clock but a non-zero third byte.
     EXPECT_EQ(nome_do_edid(com_nome("\0\0\x01\xFC\0MONITOR\n     "sv)), "ZLA2F1C");
-    // An empty name descriptor first, a filled one after it.
-    auto dois = com_bytes(blob("sem_nome.bin"), 90, descritor_de_nome("\n"));
+    // An empty or padding-only name descriptor first, a filled one after it.
+    for (const auto primeiro : {"\n"sv, "   \n"sv, "\xFF\xFF\xFF\xFF"sv, "\0\0\0"sv}) {
+        auto dois = com_bytes(blob("sem_nome.bin"), 90, descritor_de_nome(primeiro));
+        EXPECT_EQ(nome_do_edid(com_bytes(dois, QUARTO_DESCRITOR, descritor_de_nome("SEGUNDO\n"))),
+                  "SEGUNDO")
+            << testing::PrintToString(primeiro);
+    }
+    // The first filled one wins.
+    auto dois = com_bytes(blob("sem_nome.bin"), 90, descritor_de_nome("PRIMEIRO\n"));
     EXPECT_EQ(nome_do_edid(com_bytes(dois, QUARTO_DESCRITOR, descritor_de_nome("SEGUNDO\n"))),
-              "SEGUNDO");
+              "PRIMEIRO");
 }
 
 TEST(Edid, CodigoDoFabricanteEDoProduto) {
     struct Caso {
         std::string_view bytes_8_a_11;
-        std::optional<std::string> nome;
+        std::string nome;
     };
     for (const auto& [bytes, nome] : std::vector<Caso>{
              {"\x04\x21\x00\x00"sv, "AAA0000"},
              {"\x6B\x5A\xFF\xFF"sv, "ZZZFFFF"},
-             {"\x04\x21\x34\x12"sv, "AAA1234"},     // product code little-endian
-             {"\x00\x21\x1C\x2F"sv, std::nullopt},  // first letter 0
-             {"\x04\x3B\x1C\x2F"sv, std::nullopt},  // last letter 27
-             {"\x00\x00\x00\x00"sv, std::nullopt},  // what blank adapters send
+             {"\x04\x21\x34\x12"sv, "AAA1234"},  // product code little-endian
+             {"\x00\x21\x1C\x2F"sv, "@AA2F1C"},  // 0 reads as '@'
+             {"\x04\x3B\x1C\x2F"sv, "AA[2F1C"},  // 27 to 31 read as '[' to '_'
+             {"\x7F\xFF\x1C\x2F"sv, "___2F1C"},
+             {"\x84\x21\x1C\x2F"sv, "AAA2F1C"},  // the reserved top bit is ignored
+             {"\x00\x00\x00\x00"sv, "@@@0000"},  // what blank adapters send
          })
         EXPECT_EQ(nome_do_edid(com_bytes(blob("sem_nome.bin"), 8, bytes)), nome)
             << testing::PrintToString(bytes);
@@ -140,15 +157,16 @@ TEST(Edid, EntradasHostis) {
              {"só 0xFF", Blob(128, 0xFF), std::nullopt},
              {"só zeros", Blob(128, 0x00), std::nullopt},
              {"cabeçalho errado, soma certa", com_soma_corrigida(cabecalho_errado), std::nullopt},
-             {"cabeçalho e zeros", com_soma_corrigida(so_cabecalho), std::nullopt},
-             {"cabeçalho e 0xFF", com_soma_corrigida(cabecalho_e_lixo), std::nullopt},
+             // Header and checksum right: a valid EDID always has a name.
+             {"cabeçalho e zeros", com_soma_corrigida(so_cabecalho), "@@@0000"},
+             {"cabeçalho e 0xFF", com_soma_corrigida(cabecalho_e_lixo), "___FFFF"},
              {"129 bytes", com_byte_a_mais, "VTM 14 FHD"},
          })
         EXPECT_EQ(nome_do_edid(edid), nome) << descricao;
 }
 
 // Random base blocks that pass the header and checksum tests, with name descriptors among the
-// random ones: whatever comes out is valid UTF-8 of at most 13 characters.
+// random ones: each has a name of 1 to 13 printable ASCII characters, with no space at either end.
 TEST(Edid, BlocosAleatoriosComCabecalhoESomaCertos) {
     std::mt19937 gerador(20240611);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -163,9 +181,13 @@ TEST(Edid, BlocosAleatoriosComCabecalhoESomaCertos) {
             std::copy(etiqueta.begin(), etiqueta.end(), edid.begin() + inicio);
         }
         const auto nome = nome_do_edid(com_soma_corrigida(std::move(edid)));
-        if (!nome) continue;
-        EXPECT_EQ(utf8_valido(*nome, true), *nome);
-        EXPECT_LE(nome->size(), 13u * 3);
+        ASSERT_TRUE(nome);
+        ASSERT_FALSE(nome->empty());
+        EXPECT_LE(nome->size(), 13u);
+        EXPECT_TRUE(std::ranges::all_of(*nome, [](char c) { return c >= 0x20 && c <= 0x7E; }))
+            << *nome;
+        EXPECT_NE(nome->front(), ' ');
+        EXPECT_NE(nome->back(), ' ');
     }
 }
 

@@ -13,16 +13,30 @@ namespace {
 // Codes from the kernel's input-event-codes.h.
 constexpr unsigned EV_KEY = 0x01;
 constexpr unsigned EV_REL = 0x02;
-constexpr unsigned EV_ABS = 0x03;
 constexpr unsigned REL_X = 0x00;
 constexpr unsigned REL_Y = 0x01;
 constexpr unsigned ABS_X = 0x00;
 constexpr unsigned ABS_Y = 0x01;
-constexpr unsigned BTN_LEFT = 0x110;
+constexpr unsigned ABS_Z = 0x02;
+constexpr unsigned ABS_RX = 0x03;
+constexpr unsigned ABS_PRESSURE = 0x18;
+constexpr unsigned ABS_MT_SLOT = 0x2f;
+constexpr unsigned ABS_MT_POSITION_X = 0x35;
+constexpr unsigned ABS_MT_POSITION_Y = 0x36;
+constexpr unsigned BTN_MOUSE = 0x110;
+constexpr unsigned BTN_JOYSTICK = 0x120;
+constexpr unsigned BTN_DIGI = 0x140;
 constexpr unsigned BTN_TOOL_PEN = 0x140;
 constexpr unsigned BTN_TOOL_FINGER = 0x145;
 constexpr unsigned BTN_TOUCH = 0x14a;
-constexpr unsigned INPUT_PROP_POINTER = 0x00;
+constexpr unsigned BTN_STYLUS = 0x14b;
+constexpr unsigned BTN_DPAD_UP = 0x220;
+constexpr unsigned BTN_DPAD_RIGHT = 0x223;
+constexpr unsigned BTN_TRIGGER_HAPPY1 = 0x2c0;
+constexpr unsigned BTN_TRIGGER_HAPPY40 = 0x2e7;
+constexpr unsigned INPUT_PROP_DIRECT = 0x01;
+constexpr unsigned INPUT_PROP_POINTING_STICK = 0x05;
+constexpr unsigned INPUT_PROP_ACCELEROMETER = 0x06;
 constexpr std::uint64_t TECLAS_1_A_31 = 0xFFFFFFFEu;
 
 constexpr std::string_view ESPACOS = " \t\r\f\v";
@@ -88,29 +102,20 @@ void ler_linha(std::string_view linha, DispositivoDeEntrada& d) {
     }
 }
 
-bool tem_relativos_xy(const DispositivoDeEntrada& d) {
-    return bit_ligado(d.eventos, EV_REL) && bit_ligado(d.relativos, REL_X) &&
-           bit_ligado(d.relativos, REL_Y);
+bool algum_ligado(const MapaDeBits& mapa, unsigned primeiro, unsigned ultimo) {
+    for (unsigned bit = primeiro; bit <= ultimo; ++bit)
+        if (bit_ligado(mapa, bit)) return true;
+    return false;
 }
 
-bool tem_absolutos_xy(const DispositivoDeEntrada& d) {
-    return bit_ligado(d.eventos, EV_ABS) && bit_ligado(d.absolutos, ABS_X) &&
-           bit_ligado(d.absolutos, ABS_Y);
-}
-
-bool tem_tecla(const DispositivoDeEntrada& d, unsigned codigo) {
-    return bit_ligado(d.eventos, EV_KEY) && bit_ligado(d.teclas, codigo);
-}
-
-bool eh_mouse(const DispositivoDeEntrada& d) {
-    return tem_relativos_xy(d) && tem_tecla(d, BTN_LEFT);
-}
-
-// Touchpads and touchscreens; a pen's digitizer also has absolute X and Y and touch.
-bool eh_superficie_de_toque(const DispositivoDeEntrada& d) {
-    const bool toque = tem_tecla(d, BTN_TOOL_FINGER) || tem_tecla(d, BTN_TOUCH) ||
-                       bit_ligado(d.propriedades, INPUT_PROP_POINTER);
-    return tem_absolutos_xy(d) && toque && !tem_tecla(d, BTN_TOOL_PEN);
+// Joystick buttons are ignored when the last mouse button is set: a mouse with more than 16
+// buttons runs into the joystick range.
+bool tem_botoes_ou_eixos_de_joystick(const DispositivoDeEntrada& d) {
+    const bool botoes = !bit_ligado(d.teclas, BTN_JOYSTICK - 1) &&
+                        (algum_ligado(d.teclas, BTN_JOYSTICK, BTN_DIGI - 1) ||
+                         algum_ligado(d.teclas, BTN_TRIGGER_HAPPY1, BTN_TRIGGER_HAPPY40) ||
+                         algum_ligado(d.teclas, BTN_DPAD_UP, BTN_DPAD_RIGHT));
+    return botoes || algum_ligado(d.absolutos, ABS_RX, ABS_PRESSURE - 1);
 }
 
 }  // namespace
@@ -141,8 +146,62 @@ bool eh_teclado(const DispositivoDeEntrada& d) {
            (d.teclas.front() & TECLAS_1_A_31) == TECLAS_1_A_31;
 }
 
+// udev's input_id, step by step, so the list matches what the desktop treats as pointers. Key
+// and axis bits are read without their event types, as udev reads the sysfs bitmaps; relative
+// axes need EV_REL.
 bool eh_apontador(const DispositivoDeEntrada& d) {
-    return eh_mouse(d) || eh_superficie_de_toque(d);
+    const auto tecla = [&](unsigned codigo) { return bit_ligado(d.teclas, codigo); };
+    const auto eixo = [&](unsigned codigo) { return bit_ligado(d.absolutos, codigo); };
+    const auto propriedade = [&](unsigned codigo) { return bit_ligado(d.propriedades, codigo); };
+
+    const bool absolutos_xy = eixo(ABS_X) && eixo(ABS_Y);
+    if (propriedade(INPUT_PROP_ACCELEROMETER) ||
+        (!bit_ligado(d.eventos, EV_KEY) && absolutos_xy && eixo(ABS_Z)))
+        return false;
+
+    const bool caneta = tecla(BTN_STYLUS) || tecla(BTN_TOOL_PEN);
+    const bool dedo_sem_caneta = tecla(BTN_TOOL_FINGER) && !tecla(BTN_TOOL_PEN);
+    const bool botao_de_mouse = algum_ligado(d.teclas, BTN_MOUSE, BTN_JOYSTICK - 1);
+    const bool relativos_xy = bit_ligado(d.eventos, EV_REL) && bit_ligado(d.relativos, REL_X) &&
+                              bit_ligado(d.relativos, REL_Y);
+    // A device that claims every absolute axis has the multitouch ones by accident.
+    const bool multitoque = eixo(ABS_MT_POSITION_X) && eixo(ABS_MT_POSITION_Y) &&
+                            !(eixo(ABS_MT_SLOT) && eixo(ABS_MT_SLOT - 1));
+    const bool direto = propriedade(INPUT_PROP_DIRECT);
+    const bool toque = tecla(BTN_TOUCH);
+    const bool de_joystick = tem_botoes_ou_eixos_de_joystick(d);
+
+    bool mesa = false;
+    bool touchpad = false;
+    bool mouse_absoluto = false;  // virtual-machine mice: absolute axes, buttons, no touch
+    bool tela = false;
+    bool joystick = false;
+    if (absolutos_xy) {
+        if (caneta)
+            mesa = true;
+        else if (dedo_sem_caneta && !direto)
+            touchpad = true;
+        else if (botao_de_mouse)
+            mouse_absoluto = true;
+        else if (toque || direto)
+            tela = true;
+        else
+            joystick = de_joystick;
+    } else {
+        joystick = de_joystick;
+    }
+    if (multitoque) {
+        if (caneta)
+            mesa = true;
+        else if (dedo_sem_caneta && !direto)
+            touchpad = true;
+        else if (toque || direto)
+            tela = true;
+    }
+    // Buttons with no axes at all count as a mouse too.
+    const bool mouse =
+        !mesa && !touchpad && !joystick && botao_de_mouse && (relativos_xy || !absolutos_xy);
+    return mouse || mouse_absoluto || touchpad || tela || propriedade(INPUT_PROP_POINTING_STICK);
 }
 
 }  // namespace veltrim

@@ -34,8 +34,8 @@ std::vector<DispositivoDeEntrada> ler_dispositivos_de_entrada(std::string_view t
 // power buttons, media and brightness keys, lids and audio jacks lack.
 bool eh_teclado(const DispositivoDeEntrada& dispositivo);
 
-// A mouse (relative X and Y and a left button), a touchpad (absolute X and Y with a finger tool
-// or the pointer property) or a touchscreen (absolute X and Y with touch), pens left out.
+// What udev's input_id marks as mouse (absolute pointers with a mouse button included), touchpad,
+// pointing stick or touchscreen; tablets, joysticks and accelerometers are not pointers.
 bool eh_apontador(const DispositivoDeEntrada& dispositivo);
 
 }  // namespace veltrim

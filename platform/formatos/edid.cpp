@@ -6,8 +6,6 @@
 #include <numeric>
 #include <string_view>
 
-#include "platform/utf8.h"
-
 namespace veltrim {
 
 namespace {
@@ -35,15 +33,17 @@ bool eh_descritor_de_nome(Bytes descritor) {
            descritor[3] == ETIQUETA_DO_NOME;
 }
 
-// The text ends at a line feed and is padded with spaces; some panels pad with zero bytes
-// instead, which would otherwise show as replacement characters.
+// The text ends at a line feed and should be padded with spaces, but many panels pad with 0xFF,
+// zero bytes or 0xA0 instead; anything past the first byte outside printable ASCII is padding.
 std::string texto_do_descritor(Bytes descritor) {
     const auto dados = descritor.subspan(INICIO_DO_TEXTO);
-    std::string_view texto(reinterpret_cast<const char*>(dados.data()), dados.size());
-    texto = texto.substr(0, texto.find('\n'));
-    const auto fim = texto.find_last_not_of(std::string_view(" \0", 2));
-    texto = texto.substr(0, fim == std::string_view::npos ? 0 : fim + 1);
-    return utf8_valido(texto, true);
+    const auto fim =
+        std::ranges::find_if(dados, [](std::uint8_t b) { return b < 0x20 || b > 0x7E; });
+    std::string_view texto(reinterpret_cast<const char*>(dados.data()),
+                           static_cast<std::size_t>(fim - dados.begin()));
+    const auto inicio = texto.find_first_not_of(' ');
+    if (inicio == std::string_view::npos) return {};
+    return std::string(texto.substr(inicio, texto.find_last_not_of(' ') + 1 - inicio));
 }
 
 std::optional<std::string> nome_do_descritor(Bytes bloco) {
@@ -56,15 +56,13 @@ std::optional<std::string> nome_do_descritor(Bytes bloco) {
     return std::nullopt;
 }
 
-// Bytes 8-9, big-endian: three letters of five bits each, 1 standing for 'A'.
-std::optional<std::string> codigo_do_fabricante(Bytes bloco) {
+// Bytes 8-9, big-endian: three letters of five bits each, 1 standing for 'A', so every value has
+// a character ('@' for 0, '[' to '_' for 27 to 31); the top bit is reserved.
+std::string codigo_do_fabricante(Bytes bloco) {
     const unsigned valor = (unsigned{bloco[8]} << 8) | bloco[9];
     std::string codigo;
-    for (const unsigned deslocamento : {10u, 5u, 0u}) {
-        const unsigned letra = (valor >> deslocamento) & 0x1F;
-        if (letra < 1 || letra > 26) return std::nullopt;
-        codigo += static_cast<char>('A' + letra - 1);
-    }
+    for (const unsigned deslocamento : {10u, 5u, 0u})
+        codigo += static_cast<char>('@' + ((valor >> deslocamento) & 0x1F));
     return codigo;
 }
 
@@ -84,9 +82,7 @@ std::optional<std::string> nome_do_edid(std::span<const std::uint8_t> edid) {
     if (!bloco_base_valido(edid)) return std::nullopt;
     const auto bloco = edid.first(TAMANHO_DO_BLOCO);
     if (auto nome = nome_do_descritor(bloco)) return nome;
-    auto fabricante = codigo_do_fabricante(bloco);
-    if (!fabricante) return std::nullopt;
-    return *fabricante + codigo_do_produto(bloco);
+    return codigo_do_fabricante(bloco) + codigo_do_produto(bloco);
 }
 
 }  // namespace veltrim

@@ -9,7 +9,7 @@ namespace veltrim {
 
 namespace {
 
-constexpr int NIVEL_ERR = 3;
+using Gravidade = LeitorDeRelatos::Gravidade;
 
 bool eh_digito(char c) { return c >= '0' && c <= '9'; }
 
@@ -24,7 +24,7 @@ bool tem_prefixo(std::string_view s, std::size_t pos, std::string_view prefixo) 
     return s.substr(pos, prefixo.size()) == prefixo;
 }
 
-// "EDAC MC<n>: <count> UE " anywhere in the text.
+// "EDAC MC<n>: <count> UE " anywhere in the text (edac_mc.c).
 bool relato_edac_nao_corrigido(std::string_view texto) {
     constexpr std::string_view EDAC = "EDAC MC";
     for (auto pos = texto.find(EDAC); pos != std::string_view::npos;
@@ -38,21 +38,122 @@ bool relato_edac_nao_corrigido(std::string_view texto) {
     return false;
 }
 
-bool fala_de_memoria(std::string_view texto) {
-    constexpr std::string_view MEMORY = "memory";
-    return std::search(texto.begin(), texto.end(), MEMORY.begin(), MEMORY.end(),
+// Records that are whole reports of an uncorrected memory error by themselves.
+bool relato_avulso(std::string_view texto) {
+    return texto.starts_with("Memory failure: 0x") || relato_edac_nao_corrigido(texto);
+}
+
+bool contem_sem_caixa(std::string_view texto, std::string_view minusculas) {
+    return std::search(texto.begin(), texto.end(), minusculas.begin(), minusculas.end(),
                        [](char a, char b) {
                            return std::tolower(static_cast<unsigned char>(a)) == b;
                        }) != texto.end();
 }
 
+bool fala_de_memoria(std::string_view texto) {
+    return contem_sem_caixa(texto, "memory") || contem_sem_caixa(texto, "dram");
+}
+
+// What follows "[Hardware Error]:" and the CPER indentation; nothing when the tag is missing.
+std::optional<std::string_view> depois_da_etiqueta(std::string_view texto) {
+    constexpr std::string_view ETIQUETA = "[Hardware Error]:";
+    const auto pos = texto.find(ETIQUETA);
+    if (pos == std::string_view::npos) return {};
+    auto resto = texto.substr(pos + ETIQUETA.size());
+    resto.remove_prefix(std::min(resto.find_first_not_of(' '), resto.size()));
+    return resto;
+}
+
+// core.c prints MCi_STATUS with %016Lx, so bit 61 (UC) is bit 1 of the first digit.
+std::optional<bool> status_nao_corrigido(std::string_view status) {
+    if (status.size() != 16 || !std::all_of(status.begin(), status.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        })) {
+        return {};
+    }
+    int primeiro = 0;
+    std::from_chars(status.data(), status.data() + 1, primeiro, 16);
+    return (primeiro & 0x2) != 0;
+}
+
+// "CPU <n>: Machine Check[ Exception]: <mcgstatus> Bank <n>: <status>" (core.c).
+std::optional<bool> machine_check_nao_corrigido(std::string_view resto) {
+    constexpr std::string_view BANCO = " Bank ";
+    const auto banco = resto.find(BANCO);
+    if (!resto.starts_with("CPU ") || resto.find(": Machine Check") == std::string_view::npos ||
+        banco == std::string_view::npos) {
+        return {};
+    }
+    std::size_t i = banco + BANCO.size();
+    if (!digitos(resto, i) || !tem_prefixo(resto, i, ": ")) return {};
+    return status_nao_corrigido(resto.substr(i + 2));
+}
+
+Gravidade gravidade(bool conta) { return conta ? Gravidade::conta : Gravidade::nao_conta; }
+
+// The line that starts a report, by what follows its tag.
+std::optional<Gravidade> inicio_de_relato(std::string_view resto) {
+    // AMD's decoder (mce_amd.c) opens each report with its severity.
+    if (resto.starts_with("Uncorrected, ") || resto.starts_with("System Fatal error.")) {
+        return Gravidade::conta;
+    }
+    if (resto.starts_with("Corrected error, no action required.") ||
+        resto.starts_with("Deferred error, no action required.") ||
+        resto.starts_with("Machine check events logged")) {
+        return Gravidade::nao_conta;
+    }
+    // GHES (ghes.c): the severity comes a line or two later.
+    if (resto.starts_with("Hardware error from APEI Generic Hardware Error Source:")) {
+        return Gravidade::pendente;
+    }
+    if (const auto uc = machine_check_nao_corrigido(resto)) return gravidade(*uc);
+    return std::nullopt;
+}
+
+// CPER's "event severity: <s>" (cper.c): recoverable and fatal count; corrected and info do not.
+std::optional<bool> severidade_cper(std::string_view resto) {
+    constexpr std::string_view SEVERIDADE = "event severity: ";
+    if (!resto.starts_with(SEVERIDADE)) return {};
+    resto.remove_prefix(SEVERIDADE.size());
+    return resto.starts_with("fatal") || resto.starts_with("recoverable");
+}
+
 }  // namespace
 
-bool passa_no_filtro(const RegistroDoKernel& registro, ErroDeHardware tipo) {
-    if (registro.prioridade > NIVEL_ERR) return false;
-    const bool erro = registro.texto.find("[Hardware Error]") != std::string_view::npos ||
-                      relato_edac_nao_corrigido(registro.texto);
-    return erro && (tipo == ErroDeHardware::processador || fala_de_memoria(registro.texto));
+std::optional<std::string> LeitorDeRelatos::ler(std::string_view texto) {
+    // A boot's first record: no report goes on across a reboot.
+    if (texto.starts_with("Linux version ")) {
+        relato_.reset();
+        return std::nullopt;
+    }
+    if (relato_avulso(texto)) return std::string(texto);
+    const auto resto = depois_da_etiqueta(texto);
+    if (!resto) return std::nullopt;
+    seguir(texto, *resto);
+    return anunciar();
+}
+
+void LeitorDeRelatos::seguir(std::string_view texto, std::string_view resto) {
+    auto inicio = inicio_de_relato(resto);
+    if (const auto severidade = severidade_cper(resto)) {
+        if (relato_ && relato_->gravidade == Gravidade::pendente) {
+            relato_->gravidade = gravidade(*severidade);
+        } else {
+            // BERT prints no GHES line: each of its records starts here.
+            inicio = gravidade(*severidade);
+        }
+    }
+    if (inicio) relato_ = Relato{std::string(texto), *inicio};
+    if (relato_ && fala_de_memoria(texto)) relato_->de_memoria = true;
+}
+
+std::optional<std::string> LeitorDeRelatos::anunciar() {
+    if (!relato_ || relato_->anunciado || relato_->gravidade != Gravidade::conta ||
+        (tipo_ == ErroDeHardware::memoria && !relato_->de_memoria)) {
+        return std::nullopt;
+    }
+    relato_->anunciado = true;
+    return relato_->primeira_linha;
 }
 
 std::optional<RegistroDoKernel> registro_kmsg(std::string_view linha) {

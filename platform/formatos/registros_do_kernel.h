@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Kernel log records and the filter that picks out hardware error reports.
+// Kernel log records and the reader that picks out hardware error reports.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/erros_hardware.h"
@@ -14,23 +15,50 @@ struct RegistroDoKernel {
     std::string_view texto;
 };
 
-// A firmware (GHES) or machine-check report ("[Hardware Error]") or an EDAC report of an
-// uncorrected error ("EDAC MC<n>: <count> UE ..."), logged at level err or more severe;
-// corrected errors are logged as warnings and do not count. For memory, the text must also
-// name memory, in any letter case.
-bool passa_no_filtro(const RegistroDoKernel& registro, ErroDeHardware tipo);
+// Reads kernel records in the order they were logged and says when they hold an uncorrected or
+// fatal hardware error report of the kind asked for. The level a record was logged at decides
+// nothing: the kernel logs corrected AMD machine checks as emergencies, uncorrected EDAC errors
+// as warnings and the previous boot's fatal BERT records as information.
+//
+// A report spans several records, from the line that starts it to the next start; its lines are
+// those tagged "[Hardware Error]". It counts when
+// - APEI (GHES) or BERT: its "event severity:" is fatal or recoverable (not corrected or info);
+// - AMD's decoder: its first line is "Uncorrected, ..." or "System Fatal error." (not
+//   "Corrected ..." or "Deferred error ...");
+// - a machine check record ("CPU n: Machine Check...: ... Bank n: <status>"): its status has the
+//   uncorrected bit (61) set.
+// A record of its own is a report too: EDAC's "EDAC MC<n>: <count> UE" (not CE) and the memory
+// failure handler's "Memory failure: 0x...", both about memory. Every counted report counts for
+// the processor; for memory, only those with "memory" or "DRAM" in a line, in any letter case.
+class LeitorDeRelatos {
+  public:
+    // A GHES report's severity is pending until its "event severity:" line.
+    enum class Gravidade { pendente, conta, nao_conta };
+
+    explicit LeitorDeRelatos(ErroDeHardware tipo) : tipo_(tipo) {}
+
+    // The first line of the report once this record makes it a counted one of the kind asked
+    // for; each report is given once.
+    std::optional<std::string> ler(std::string_view texto);
+
+  private:
+    struct Relato {
+        std::string primeira_linha;
+        Gravidade gravidade;
+        bool de_memoria = false;
+        bool anunciado = false;
+    };
+
+    void seguir(std::string_view texto, std::string_view depois_da_etiqueta);
+    std::optional<std::string> anunciar();
+
+    ErroDeHardware tipo_;
+    std::optional<Relato> relato_;
+};
 
 // One line of the kernel ring buffer as /dev/kmsg gives it: "<prio>,<seq>,<usec>,<flags>;<text>".
 // Continuation lines (" KEY=value"), malformed lines and what programs wrote into the buffer
 // (a facility other than the kernel's) give nothing.
 std::optional<RegistroDoKernel> registro_kmsg(std::string_view linha);
-
-// The level of a kmsg line when it can be read at a glance (one digit, then a comma), else 0, so
-// that a reader skipping quiet lines still parses every unusual one.
-inline int nivel_a_primeira_vista(std::string_view linha) {
-    return linha.size() >= 2 && linha[0] >= '0' && linha[0] <= '9' && linha[1] == ','
-               ? linha[0] - '0'
-               : 0;
-}
 
 }  // namespace veltrim

@@ -36,18 +36,6 @@ bool adicionar(sd_journal* j, std::string_view match) {
     return sd_journal_add_match(j, match.data(), match.size()) >= 0;
 }
 
-// Kernel messages; with `so_erros`, only those at level err or more severe. The journal's
-// indexes answer these matches, so the program reads only the entries that fit.
-bool filtrar_kernel(sd_journal* j, bool so_erros) {
-    if (!adicionar(j, "_TRANSPORT=kernel")) return false;
-    if (!so_erros) return true;
-    if (sd_journal_add_conjunction(j) < 0) return false;
-    for (std::string_view p : {"PRIORITY=0", "PRIORITY=1", "PRIORITY=2", "PRIORITY=3"}) {
-        if (!adicionar(j, p)) return false;
-    }
-    return true;
-}
-
 std::string_view mensagem(sd_journal* j) {
     const void* dados = nullptr;
     std::size_t tamanho = 0;
@@ -57,25 +45,15 @@ std::string_view mensagem(sd_journal* j) {
     return campo;
 }
 
-int prioridade(sd_journal* j) {
-    const void* dados = nullptr;
-    std::size_t tamanho = 0;
-    if (sd_journal_get_data(j, "PRIORITY", &dados, &tamanho) < 0 || tamanho != 10) return 7;
-    return static_cast<const char*>(dados)[9] - '0';
-}
-
-// The first record of `bloco` (whole lines) that passes the filter. Lines below level err, most
-// of any log, are skipped after a glance at their first bytes.
-std::optional<std::string> primeiro_no_bloco(std::string_view bloco, ErroDeHardware tipo) {
+// Feeds the records of `bloco` (whole lines) to the reader, until one completes a report.
+std::optional<std::string> ler_bloco(std::string_view bloco, LeitorDeRelatos& leitor) {
     while (!bloco.empty()) {
         const auto* quebra =
             static_cast<const char*>(std::memchr(bloco.data(), '\n', bloco.size()));
         const std::size_t tamanho =
             quebra ? static_cast<std::size_t>(quebra - bloco.data()) : bloco.size();
-        const auto linha = bloco.substr(0, tamanho);
-        if (nivel_a_primeira_vista(linha) <= 3) {
-            const auto registro = registro_kmsg(linha);
-            if (registro && passa_no_filtro(*registro, tipo)) return std::string(registro->texto);
+        if (const auto registro = registro_kmsg(bloco.substr(0, tamanho))) {
+            if (auto achado = leitor.ler(registro->texto)) return achado;
         }
         bloco.remove_prefix(quebra ? tamanho + 1 : tamanho);
     }
@@ -88,6 +66,7 @@ std::optional<std::string> primeiro_no_bloco(std::string_view bloco, ErroDeHardw
 Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std::string& caminho) {
     std::vector<char> bloco(1 << 20);
     std::size_t guardados = 0;
+    LeitorDeRelatos leitor(tipo);
     for (;;) {
         if (guardados == bloco.size()) bloco.resize(bloco.size() * 2);
         const ssize_t n = ::read(fd, bloco.data() + guardados, bloco.size() - guardados);
@@ -99,7 +78,7 @@ Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std
         const auto ultima_quebra = lido.rfind('\n');
         const std::size_t inteiras =
             fim ? guardados : (ultima_quebra == std::string_view::npos ? 0 : ultima_quebra + 1);
-        if (auto achado = primeiro_no_bloco(lido.substr(0, inteiras), tipo)) return *achado;
+        if (auto achado = ler_bloco(lido.substr(0, inteiras), leitor)) return *achado;
         if (fim) return std::string();
         std::memmove(bloco.data(), bloco.data() + inteiras, guardados - inteiras);
         guardados -= inteiras;
@@ -110,16 +89,15 @@ Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std
 
 std::optional<std::string> primeiro_erro_no_journal(ErroDeHardware tipo,
                                                     const std::vector<std::string>& arquivos) {
-    auto todos = abrir_journal(arquivos);
-    if (!todos || !filtrar_kernel(todos.get(), false) || sd_journal_next(todos.get()) <= 0)
+    auto journal = abrir_journal(arquivos);
+    // Kernel messages at every level; the journal's indexes answer the match.
+    if (!journal || !adicionar(journal.get(), "_TRANSPORT=kernel") ||
+        sd_journal_next(journal.get()) <= 0)
         return std::nullopt;
-
-    auto erros = abrir_journal(arquivos);
-    if (!erros || !filtrar_kernel(erros.get(), true)) return std::nullopt;
-    while (sd_journal_next(erros.get()) > 0) {
-        const auto texto = mensagem(erros.get());
-        if (passa_no_filtro({prioridade(erros.get()), texto}, tipo)) return std::string(texto);
-    }
+    LeitorDeRelatos leitor(tipo);
+    do {
+        if (auto achado = leitor.ler(mensagem(journal.get()))) return achado;
+    } while (sd_journal_next(journal.get()) > 0);
     return std::string();
 }
 

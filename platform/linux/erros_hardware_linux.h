@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux answers from the kernel's own reports: the system journal's kernel messages, which span
-// earlier boots, or, when the journal has none, the kernel ring buffer of this boot.
+// earlier boots, or, when the journal has none, the kernel ring buffer of this boot. Each source
+// is read in order by a LeitorDeRelatos; the answer is the first line of the first counted report
+// of the kind asked for, or empty text.
 #pragma once
 
 #include <optional>

@@ -57,6 +57,24 @@ TEST(DispositivosDeEntrada, CadaDispositivoDoNotebookNaOrdemDoArquivo) {
                                     }));
 }
 
+TEST(DispositivosDeEntrada, MaquinasReais) {
+    // A VMware guest: the absolute half of its PS/2 mouse has buttons and absolute axes only.
+    EXPECT_EQ(classificados(conteudo(FIXTURES + "/raiz_entrada_vmware/proc/bus/input/devices")),
+              (std::vector<Classificacao>{
+                  {"Power Button", false, false},
+                  {"AT Translated Set 2 keyboard", true, false},
+                  {"VirtualPS/2 VMware VMMouse", false, true},
+                  {"VirtualPS/2 VMware VMMouse", false, true},
+                  {"VMware VMware Virtual USB Mouse", false, true},
+              }));
+    // A laptop's touchpad and the pointing stick behind it.
+    EXPECT_EQ(classificados(conteudo(FIXTURES + "/raiz_entrada_thinkpad/proc/bus/input/devices")),
+              (std::vector<Classificacao>{
+                  {"SynPS/2 Synaptics TouchPad", false, true},
+                  {"TPPS/2 IBM TrackPoint", false, true},
+              }));
+}
+
 TEST(DispositivosDeEntrada, CadaDispositivoDoDesktopNaOrdemDoArquivo) {
     // The receiver's consumer interface has KEY_ESC and KEY_ENTER but not the other ordinary
     // keys; the touch keyboard is one interface with keys and a relative pointer; the stylus and
@@ -105,39 +123,80 @@ TEST(DispositivosDeEntrada, PalavrasDoMapaDaMaisSignificativaParaAMenos) {
     }
 }
 
-TEST(DispositivosDeEntrada, MapasCurtosOuAusentesNaoClassificam) {
+TEST(DispositivosDeEntrada, TecladoPedeTodasAsTeclasDeEscAS) {
     struct Caso {
         std::string bloco;
         bool teclado;
-        bool apontador;
     };
     const std::vector<Caso> casos{
         // A keyboard's bits in one word are enough; without EV_KEY or with KEY_ESC missing, not.
-        {"B: EV=120013\nB: KEY=fffffffffffffffe", true, false},
-        {"B: EV=120011\nB: KEY=fffffffffffffffe", false, false},
-        {"B: EV=120013\nB: KEY=fffffffffffffffc", false, false},
-        {"B: EV=3\nB: KEY=0", false, false},
-        {"B: EV=3", false, false},
-        // A mouse needs both axes and the left button, with their event types.
-        {"B: EV=17\nB: KEY=70000 0 0 0 0\nB: REL=3", false, true},
-        {"B: EV=17\nB: KEY=0\nB: REL=3", false, false},
-        {"B: EV=17\nB: KEY=70000\nB: REL=3", false, false},
-        {"B: EV=17\nB: KEY=70000 0 0 0 0\nB: REL=1", false, false},
-        {"B: EV=13\nB: KEY=70000 0 0 0 0\nB: REL=3", false, false},
-        // Touch surfaces need absolute X and Y and no pen.
-        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=3", false, true},
-        {"B: EV=b\nB: KEY=400 0 0 0 0 0\nB: ABS=3", false, true},
-        {"B: PROP=1\nB: EV=b\nB: KEY=10000 0 0 0 0\nB: ABS=3", false, true},
-        {"B: EV=b\nB: KEY=e520\nB: ABS=3", false, false},
-        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=2", false, false},
-        {"B: EV=b\nB: KEY=401 0 0 0 0 0\nB: ABS=3", false, false},
-        {"B: EV=3\nB: KEY=20 0 0 0 0 0\nB: ABS=3", false, false},
+        {"B: EV=120013\nB: KEY=fffffffffffffffe", true},
+        {"B: EV=120011\nB: KEY=fffffffffffffffe", false},
+        {"B: EV=120013\nB: KEY=fffffffffffffffc", false},
+        {"B: EV=3\nB: KEY=0", false},
+        {"B: EV=3", false},
     };
     for (const auto& caso : casos) {
         const auto dispositivos = ler_dispositivos_de_entrada(caso.bloco);
         ASSERT_EQ(dispositivos.size(), 1u) << caso.bloco;
         EXPECT_EQ(eh_teclado(dispositivos[0]), caso.teclado) << caso.bloco;
+        EXPECT_FALSE(eh_apontador(dispositivos[0])) << caso.bloco;
+    }
+}
+
+// Each block was also given to Debian 12's udev 252 (`udevadm test-builtin input_id` on a sysfs
+// node with these bitmaps); the comment is what it marked.
+TEST(DispositivosDeEntrada, ApontadoresComoOInputIdDoUdev) {
+    struct Caso {
+        std::string bloco;
+        bool apontador;
+    };
+    const std::vector<Caso> casos{
+        // Mice: relative X and Y with any of the 16 mouse buttons, or buttons with no axes.
+        {"B: EV=17\nB: KEY=70000 0 0 0 0\nB: REL=3", true},
+        {"B: EV=7\nB: KEY=800000 0 0 0 0\nB: REL=3", true},  // BTN_TASK only
+        {"B: EV=17\nB: KEY=70000 0 0 0 0\nB: REL=1", true},  // buttons, one axis
+        {"B: EV=13\nB: KEY=70000 0 0 0 0\nB: REL=3", true},  // axes without EV_REL
+        {"B: EV=17\nB: KEY=0\nB: REL=3", false},             // axes, no button
+        {"B: EV=17\nB: KEY=70000\nB: REL=3", false},         // keys 16 to 18, not buttons
+        // Absolute mice: X and Y with a mouse button and no touch.
+        {"B: EV=b\nB: KEY=10000 0 0 0 0\nB: ABS=3", true},
+        {"B: EV=1f\nB: KEY=70000 0 0 0 0\nB: REL=900\nB: ABS=3", true},  // wheel only
+        {"B: EV=b\nB: KEY=10000 0 0 0 0\nB: ABS=7", true},  // Z too, but keys: no accelerometer
+        {"B: EV=b\nB: KEY=10000 0 0 0 0\nB: ABS=1", true},  // X alone: buttons with no axes
+        {"B: EV=b\nB: KEY=20 10000 0 0 0 0\nB: ABS=3\nB: PROP=2", true},  // finger, but direct
+        // Touchpads: a finger tool and no pen, not direct; multitouch axes alone will do.
+        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=3", true},
+        {"B: EV=3\nB: KEY=20 0 0 0 0 0\nB: ABS=3", true},
+        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=60800000000000", true},
+        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=60c00000000000", false},  // every axis claimed
+        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=2", false},
+        // Touchscreens: touch or the direct property.
+        {"B: EV=b\nB: KEY=400 0 0 0 0 0\nB: ABS=3", true},
+        {"B: PROP=2\nB: EV=9\nB: ABS=3", true},
+        {"B: EV=b\nB: KEY=20 0 0 0 0 0\nB: ABS=3\nB: PROP=2", true},
+        {"B: EV=b\nB: KEY=e520\nB: ABS=3", false},  // no button, touch or finger
+        {"B: PROP=1\nB: EV=b\nB: ABS=3", false},    // the pointer property says nothing here
+        // Pointing sticks, by their property alone.
+        {"B: PROP=20\nB: EV=1", true},
+        // Tablets: a pen or stylus with absolute axes.
+        {"B: EV=b\nB: KEY=401 0 0 0 0 0\nB: ABS=3", false},
+        {"B: EV=b\nB: KEY=800 10000 0 0 0 0\nB: ABS=3", false},
+        {"B: EV=7\nB: KEY=800 70000 0 0 0 0\nB: REL=3", true},  // a stylus button on a mouse
+        // Joysticks: their buttons or axes keep a device with mouse buttons from being a mouse.
+        {"B: EV=7\nB: KEY=100010000 0 0 0 0\nB: REL=3", false},
+        {"B: EV=f\nB: KEY=70000 0 0 0 0\nB: REL=3\nB: ABS=8", false},
+        {"B: EV=7\nB: KEY=1ffff0000 0 0 0 0\nB: REL=3", true},  // 17 buttons: still a mouse
+        {"B: EV=b\nB: KEY=100010000 0 0 0 0\nB: ABS=b", true},  // absolute mouse comes first
+        // Accelerometers, by property or by three axes without keys.
+        {"B: PROP=40\nB: EV=7\nB: KEY=70000 0 0 0 0\nB: REL=3", false},
+        {"B: EV=9\nB: ABS=7", false},
+    };
+    for (const auto& caso : casos) {
+        const auto dispositivos = ler_dispositivos_de_entrada(caso.bloco);
+        ASSERT_EQ(dispositivos.size(), 1u) << caso.bloco;
         EXPECT_EQ(eh_apontador(dispositivos[0]), caso.apontador) << caso.bloco;
+        EXPECT_FALSE(eh_teclado(dispositivos[0])) << caso.bloco;
     }
 }
 

@@ -32,10 +32,11 @@ linux_os::FontesDoRegistro so_kmsg(const std::string& arquivo) {
 TEST(ErrosDeHardwareNoKmsg, CadaCartaoConformeOsRegistros) {
     const std::tuple<const char*, std::string, std::string> casos[] = {
         {"vazio.kmsg", CPU_LIMPO, RAM_LIMPO},
-        // corrected errors, warnings, near misses and a program's line in the buffer
+        // corrected errors (an AMD one at the emergency level), near misses and a program's line
         {"limpo.kmsg", CPU_LIMPO, RAM_LIMPO},
         {"erro_de_cpu.kmsg", CPU_ACHADO, RAM_LIMPO},
         {"erro_de_memoria.kmsg", CPU_ACHADO, RAM_ACHADO},
+        // logged as a warning, as EDAC logs every uncorrected error
         {"edac_ue.kmsg", CPU_ACHADO, RAM_ACHADO},
     };
     for (const auto& [arquivo, cpu, ram] : casos) {
@@ -43,11 +44,12 @@ TEST(ErrosDeHardwareNoKmsg, CadaCartaoConformeOsRegistros) {
     }
 }
 
-TEST(ErrosDeHardwareNoKmsg, OTextoDevolvidoEhODoPrimeiroRegistroQuePassa) {
+TEST(ErrosDeHardwareNoKmsg, OTextoDevolvidoEhAPrimeiraLinhaDoRelato) {
     auto r = linux_os::primeiro_erro_no_kmsg(ErroDeHardware::memoria,
                                              FIXTURES + "/kmsg/erro_de_memoria.kmsg");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r.valor(), "{2}[Hardware Error]:   section_type: memory error");
+    EXPECT_EQ(r.valor(),
+              "{2}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 1");
 }
 
 TEST(ErrosDeHardware, SemFonteLegivelNaoHaFalsoLimpo) {
@@ -88,8 +90,9 @@ TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
               std::pair(CPU_LIMPO, RAM_LIMPO));
     EXPECT_EQ(cartoes({{com_erro.arquivo()}, FIXTURES + "/kmsg/vazio.kmsg"}),
               std::pair(CPU_ACHADO, RAM_ACHADO));
+    // BERT replays the previous boot's fatal error at info level.
     EXPECT_EQ(linux_os::primeiro_erro_no_journal(ErroDeHardware::memoria, {com_erro.arquivo()}),
-              "{2}[Hardware Error]:   section_type: memory error");
+              "[Hardware Error]: event severity: fatal");
 }
 
 TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {

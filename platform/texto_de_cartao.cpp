@@ -49,6 +49,13 @@ std::string texto_de_cartao(std::string_view texto, std::size_t maximo) {
     return saida;
 }
 
-std::string outros(std::size_t n) { return "+" + std::to_string(n) + " outros"; }
+std::string outros(std::size_t n) {
+    // Piece by piece: GCC 12 at -O3 takes "+" + std::to_string(n) for an overlapping copy and
+    // stops the build (-Wrestrict).
+    std::string texto = "+";
+    texto += std::to_string(n);
+    texto += " outros";
+    return texto;
+}
 
 }  // namespace veltrim

@@ -61,7 +61,8 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
         for (const auto& c : grupo)
             cartoes.push_back({std::string(c.titulo), texto_de_cartao(textos[c.rotulo])});
     }
-    cartoes.push_back({TITULO_CONECTIVIDADE, texto_de_cartao(linhas)});
+    // Each row is already fit for a card: linhas_de_conectividade makes it so.
+    cartoes.push_back({TITULO_CONECTIVIDADE, linhas});
     return cartoes;
 }
 

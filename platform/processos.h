@@ -33,6 +33,10 @@ struct ProcessoConcluido {
 // Exited by itself with status 0.
 bool terminou_bem(const ProcessoConcluido& p);
 
+// How a run past LIMITE_DA_SAIDA and one past its deadline fail, on every system.
+Failure saida_grande_demais(const std::string& programa);
+Failure sem_resposta(const std::string& programa, std::chrono::seconds prazo);
+
 // The run is over when the program has exited: what it wrote until then, and what is already
 // on its way, is its output, even when something it started still holds the pipe. The failure
 // is "could not be started" with the reason (missing, not executable, no permission), "did not

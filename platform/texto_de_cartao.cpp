@@ -9,11 +9,9 @@ namespace {
 
 constexpr std::string_view RETICENCIAS = "…";
 
-bool eh_controle(std::string_view caractere) {
-    const auto b = static_cast<unsigned char>(caractere[0]);
-    if (caractere.size() == 1) return (b < 0x20 && b != '\n' && b != '\t') || b == 0x7F;
-    // The C1 controls, U+0080 to U+009F.
-    return b == 0xC2 && static_cast<unsigned char>(caractere[1]) < 0xA0;
+// Tabs stay: they only move the text along.
+bool sai_do_texto(std::string_view caractere) {
+    return caractere != "\t" && eh_controle(caractere);
 }
 
 }  // namespace
@@ -36,7 +34,7 @@ std::string texto_de_cartao(std::string_view texto, std::size_t maximo) {
             cortada = false;
             continue;
         }
-        if (cortada || eh_controle(caractere)) continue;
+        if (cortada || sai_do_texto(caractere)) continue;
         if (na_linha == maximo) {
             saida.resize(corte);
             saida += RETICENCIAS;

@@ -34,14 +34,13 @@ constexpr std::array<Inicio, 9> INICIOS{{
 
 std::uint8_t byte(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F, written C2 80 to C2 9F).
+}  // namespace
+
 bool eh_controle(std::string_view caractere) {
     const auto b = byte(caractere, 0);
     if (caractere.size() == 1) return b < 0x20 || b == 0x7F;
     return b == 0xC2 && byte(caractere, 1) < 0xA0;
 }
-
-}  // namespace
 
 std::size_t comprimento_utf8(std::string_view bytes) {
     if (bytes.empty()) return 0;

@@ -98,7 +98,6 @@ class Filho {
     Filho(const Filho&) = delete;
     Filho& operator=(const Filho&) = delete;
 
-    pid_t pid() const { return pid_; }
     void encerrar_grupo() const { ::kill(-pid_, SIGKILL); }
     int esperar_o_fim() {
         esperado_ = true;
@@ -149,11 +148,6 @@ int milissegundos_ate(Relogio::time_point momento) {
     return static_cast<int>(std::max<milliseconds::rep>(0, falta.count()));
 }
 
-Failure saida_grande_demais(const std::string& programa) {
-    return {"a saída de " + programa + " passou de " +
-            std::to_string(LIMITE_DA_SAIDA / (1024 * 1024)) + " MiB"};
-}
-
 // What was already on its way when the program exited.
 EstadoDoCano drenar(int fd, std::string& dados) {
     const auto fim = Relogio::now() + DRENAGEM_TOTAL;
@@ -177,8 +171,6 @@ extern "C" void ao_receber_sinal(int sinal) {
 }
 
 }  // namespace
-
-bool terminou_bem(const ProcessoConcluido& p) { return p.sinal == 0 && p.status == 0; }
 
 std::string descrever_termino(const ProcessoConcluido& p) {
     if (p.sinal != 0) return "foi interrompido pelo sinal " + std::to_string(p.sinal);
@@ -261,8 +253,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
         }
         saiu = saida_do_filho.fd >= 0 ? vigiados[1].revents != 0 : saiu_sem_pidfd(pid);
         if (!saiu && com_prazo && Relogio::now() >= prazo) {
-            return Failure{programa + " não respondeu em " + std::to_string(opcoes.prazo->count()) +
-                           " s"};
+            return sem_resposta(programa, *opcoes.prazo);
         }
     }
     if (leitura_do_cano == EstadoDoCano::mais) {

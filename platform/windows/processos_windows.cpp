@@ -151,11 +151,6 @@ EstadoDoCano drenar(HANDLE leitura, std::string& dados) {
     }
 }
 
-Failure saida_grande_demais(const std::string& programa) {
-    return {"a saída de " + programa + " passou de " +
-            std::to_string(LIMITE_DA_SAIDA / (1024 * 1024)) + " MiB"};
-}
-
 // A console program writes in its console's output code page. A child that shares this
 // program's console uses that one; one started without a window, or from a program with no
 // console (the window), gets a console of its own, which starts in the system's OEM code page.
@@ -165,8 +160,6 @@ unsigned pagina_da_saida(bool sem_janela) {
 }
 
 }  // namespace
-
-bool terminou_bem(const ProcessoConcluido& p) { return p.sinal == 0 && p.status == 0; }
 
 std::string descrever_termino(const ProcessoConcluido& p) {
     const auto codigo = static_cast<std::uint32_t>(p.status);
@@ -249,8 +242,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
         if (WaitForSingleObject(filho.get(), PASSO_MS) == WAIT_OBJECT_0) break;
         if (opcoes.prazo && Relogio::now() >= prazo) {
             encerrar();
-            return Failure{programa + " não respondeu em " + std::to_string(opcoes.prazo->count()) +
-                           " s"};
+            return sem_resposta(programa, *opcoes.prazo);
         }
     }
     if (cano == EstadoDoCano::mais) cano = drenar(leitura.get(), bruto);

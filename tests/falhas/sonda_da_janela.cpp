@@ -6,6 +6,7 @@
 // has taken so far; then closes the main window as its user would.
 // Environment: VELTRIM_SONDA_PRAZO_MS, how long after the page is built the cards may take (a
 // card still empty then is printed empty); VELTRIM_SONDA_DRIVERS=1 to open the driver window.
+#include <time.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>

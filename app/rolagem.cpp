@@ -8,7 +8,13 @@
 
 namespace veltrim {
 
-int unidades_da_roda(int delta) { return -delta / 120; }
+int RodaAcumulada::unidades(int delta) {
+    if ((resto_ < 0 && delta > 0) || (resto_ > 0 && delta < 0)) resto_ = 0;
+    resto_ += delta;
+    const int n = resto_ / 120;
+    resto_ -= n * 120;
+    return -n;
+}
 
 RolagemDaPagina::RolagemDaPagina(QScrollArea* canvas) : QObject(canvas), canvas_(canvas) {}
 
@@ -19,7 +25,7 @@ bool RolagemDaPagina::eventFilter(QObject* alvo, QEvent* evento) {
     auto* widget = qobject_cast<QWidget*>(alvo);
     if (evento->type() != QEvent::Wheel || !evento->spontaneous() || !widget || !canvas_)
         return false;
-    const int n = unidades_da_roda(static_cast<QWheelEvent*>(evento)->angleDelta().y());
+    const int n = roda_.unidades(static_cast<QWheelEvent*>(evento)->angleDelta().y());
     auto* barra = canvas_->verticalScrollBar();
     const int unidade = std::max(1, canvas_->viewport()->height() / 10);
     barra->setValue(barra->value() + n * unidade);

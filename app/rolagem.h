@@ -9,8 +9,16 @@ class QScrollArea;
 
 namespace veltrim {
 
-// Units of scrolling for one wheel event: 120 per notch, truncated toward zero, positive down.
-int unidades_da_roda(int delta);
+// Units of scrolling, positive down, one per 120 of wheel delta. Touchpads and high-resolution
+// wheels send a notch in small pieces, so what is short of a unit is kept for the next event; a
+// turn the other way starts afresh, so that a notch always scrolls exactly one unit.
+class RodaAcumulada {
+  public:
+    int unidades(int delta);
+
+  private:
+    int resto_ = 0;
+};
 
 class RolagemDaPagina final : public QObject {
   public:
@@ -19,6 +27,7 @@ class RolagemDaPagina final : public QObject {
 
   private:
     QPointer<QScrollArea> canvas_;
+    RodaAcumulada roda_;
 };
 
 }  // namespace veltrim

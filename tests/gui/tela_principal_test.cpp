@@ -324,19 +324,29 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(barra->maximum(), p.main_frame()->height() - p.canvas()->viewport()->height());
     }
 
-    void unidadesDaRodaTruncadasParaZero_data() {
-        QTest::addColumn<int>("delta");
-        QTest::addColumn<int>("unidades");
-        QTest::newRow("meio dente para cima") << 60 << 0;
-        QTest::newRow("meio dente para baixo") << -60 << 0;
-        QTest::newRow("um dente para cima") << 120 << -1;
-        QTest::newRow("dois dentes para baixo") << -240 << 2;
-        QTest::newRow("quase três para baixo") << -359 << 2;
+    // The wheel deltas of a run of events and the units that each one scrolls.
+    void rodaAcumulaOQueFaltaParaUmaUnidade_data() {
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QList<int>>("unidades");
+        QTest::newRow("meio dente sozinho") << QList<int>{60} << QList<int>{0};
+        QTest::newRow("dentes inteiros") << QList<int>{120, -240, -359} << QList<int>{-1, 2, 2};
+        QTest::newRow("touchpad: oito de 15 são um dente")
+            << QList<int>(8, -15) << QList<int>{0, 0, 0, 0, 0, 0, 0, 1};
+        QTest::newRow("o resto passa para o próximo")
+            << QList<int>{-100, -100, -100, -100} << QList<int>{0, 1, 1, 1};
+        // A turn the other way drops what was kept: each notch is still exactly one unit.
+        QTest::newRow("virada depois de um resto")
+            << QList<int>{-90, 120, 30, -60, -60} << QList<int>{0, -1, 0, 0, 1};
+        QTest::newRow("vai e volta sem chegar a um dente")
+            << QList<int>{60, -60, 60, -60} << QList<int>{0, 0, 0, 0};
     }
-    void unidadesDaRodaTruncadasParaZero() {
-        QFETCH(int, delta);
-        QFETCH(int, unidades);
-        QCOMPARE(unidades_da_roda(delta), unidades);
+    void rodaAcumulaOQueFaltaParaUmaUnidade() {
+        QFETCH(QList<int>, deltas);
+        QFETCH(QList<int>, unidades);
+        RodaAcumulada roda;
+        QList<int> obtidas;
+        for (int d : deltas) obtidas << roda.unidades(d);
+        QCOMPARE(obtidas, unidades);
     }
 
     void rodaDoMouseRolaEmUnidadesDeUmDecimoDaAltura() {
@@ -354,6 +364,11 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(barra->value(), 2 * unidade);
         rodar(&p.root, sobre_a_pagina, 120);
         QCOMPARE(barra->value(), unidade);
+        // A touchpad's small steps add up to a notch.
+        for (int i = 0; i < 7; ++i) rodar(&p.root, sobre_a_pagina, -15);
+        QCOMPARE(barra->value(), unidade);
+        rodar(&p.root, sobre_a_pagina, -15);
+        QCOMPARE(barra->value(), 2 * unidade);
 
         // Another window of the program: the page scrolls once, and the table under the pointer
         // still scrolls itself.
@@ -364,9 +379,12 @@ class TelaPrincipalTest : public QObject {
         outra.resize(400, 300);
         outra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&outra));
-        rodar(&outra, tabela->mapTo(&outra, QPoint(100, 100)), -120);
-        QCOMPARE(barra->value(), 2 * unidade);
+        const QPoint sobre_a_tabela = tabela->mapTo(&outra, QPoint(100, 100));
+        rodar(&outra, sobre_a_tabela, -120);
+        QCOMPARE(barra->value(), 3 * unidade);
         QVERIFY(tabela->verticalScrollBar()->value() > 0);
+        for (int i = 0; i < 8; ++i) rodar(&outra, sobre_a_tabela, -15);
+        QCOMPARE(barra->value(), 4 * unidade);
     }
 
     void verificacaoDeDiscoQueNuncaTerminaDeixaSoOCartaoDelaVazio() {

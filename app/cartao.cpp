@@ -43,7 +43,7 @@ QLabel* criar_card(QWidget* frame, const QString& titulo, std::string_view estil
     auto* layout = layout_vertical(card, 15);
 
     auto* titulo_label = new QLabel(card);
-    titulo_label->setFont(QFont("Segoe UI Semibold", 11));
+    titulo_label->setFont(fonte_dos_titulos());
     definir_estilo(titulo_label, inverso);
     definir_texto(titulo_label, titulo);
     layout->addWidget(titulo_label, 0, Qt::AlignLeft);

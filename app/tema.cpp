@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
@@ -68,6 +69,17 @@ void aplicar_fontes(const QApplication& app, const Aparencia& aparencia) {
         QFont::insertSubstitutions(QString::fromStdString(aparencia.familia_de_emoji), do_emoji);
 }
 
+// Buttons and table cells draw plain text, which cannot be marked as a label's is: they list the
+// colour emoji font right after the family that their text is drawn with, so the emoji that this
+// family lacks come from it, not from the first font that the system's fallback finds (on Debian,
+// Symbola's black outlines). The family as matched, since a name that only the system resolves
+// ("Sans Serif") is passed over in a list; and in the style sheet, since a font set on the widget
+// loses its list when the style sheet polishes the widget.
+QString fontes_com_emoji(const QApplication& app, const Aparencia& aparencia) {
+    return QStringLiteral("QPushButton, QTreeView { font-family: \"%1\", \"%2\"; }\n")
+        .arg(QFontInfo(app.font()).family(), QString::fromStdString(aparencia.familia_de_emoji));
+}
+
 }  // namespace
 
 QString cor_do_papel(std::string_view papel) {
@@ -82,7 +94,13 @@ void aplicar_tema(QApplication& app) {
     // The style before the style sheet, which draws on the style in place when it is set.
     if (!aparencia.estilo.empty()) QApplication::setStyle(QString::fromStdString(aparencia.estilo));
     aplicar_fontes(app, aparencia);
-    app.setStyleSheet(folha_de_estilo());
+    app.setStyleSheet(folha_de_estilo() + fontes_com_emoji(app, aparencia));
+}
+
+QFont fonte_dos_titulos() {
+    const std::string familia = aparencia_do_sistema().familia_dos_titulos;
+    if (!familia.empty()) return QFont(QString::fromStdString(familia), 11);
+    return QFont(QStringLiteral("Segoe UI"), 11, QFont::DemiBold);
 }
 
 void definir_estilo(QWidget* widget, std::string_view estilo) {

@@ -3,6 +3,7 @@
 // system's widget style and fonts.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <string_view>
 
@@ -16,6 +17,10 @@ QString cor_do_papel(
 
 // The colour roles and card styles, and the system's widget style and font stand-ins.
 void aplicar_tema(QApplication& app);
+
+// Semibold, size 11: the system's semibold family where it has one, else the text family of the
+// status texts ("Segoe UI", or what the system matches it with) at a semibold weight.
+QFont fonte_dos_titulos();
 
 // Gives a widget one of the theme's styles: a card style ("info-card", "success-card"), an
 // inverse label style ("inverse-info-card"), or a colour role for labels and buttons.

@@ -8,8 +8,12 @@
 namespace veltrim {
 
 struct Aparencia {
-    // The colour emoji font that the emoji sequences of label texts are marked with.
+    // The colour emoji font that the emoji sequences of label texts are marked with, and that
+    // buttons and table cells list right after their text family.
     std::string familia_de_emoji;
+    // The card titles' family where the system has one for the semibold weight; empty where the
+    // titles ask for the system's text family at that weight.
+    std::string familia_dos_titulos;
     // Families that stand in, best first, for a family of the window's texts that the system
     // lacks, and that the characters missing from it are drawn with; empty where the system's
     // own font matching serves.

@@ -3,7 +3,8 @@
 
 namespace veltrim {
 
-// fontconfig stands in for missing families and finds missing characters by itself.
-Aparencia aparencia_do_sistema() { return {"Noto Color Emoji", {}, {}, {}}; }
+// fontconfig stands in for missing families and finds missing characters by itself, and picks the
+// nearest face of the system's family for a semibold weight.
+Aparencia aparencia_do_sistema() { return {"Noto Color Emoji", {}, {}, {}, {}}; }
 
 }  // namespace veltrim

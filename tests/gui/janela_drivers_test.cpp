@@ -10,6 +10,7 @@
 #include "app/janela_drivers.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
+#include "tests/gui/cores.h"
 
 using namespace veltrim;
 
@@ -124,6 +125,23 @@ class JanelaDriversTest : public QObject {
                      (QList<QStringList>{{"Intel(R) Wi-Fi 6E AX211 160MHz", "Intel Corporation",
                                           "22.250.1.2", "🔄 Atualização disponível"}}));
         janela->close();
+    }
+
+    // The status cells and the download button, each text in the font it is drawn with; the
+    // driver's name, plain text, as the control.
+    void emojiDaTabelaEDoBotaoEmCores() {
+        auto* tree = abrir_e_esperar_janela(
+            fontes(nullptr, nullptr,
+                   {{"Realtek - Realtek High Definition Audio - 6.0.9700"}, std::nullopt}));
+        QVERIFY(tree);
+        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTRY_COMPARE(tree->topLevelItem(0)->text(3), QStringLiteral("🔄 Atualização disponível"));
+        // The cells have no font of their own: they are drawn in the table's.
+        QVERIFY(pintado_em_cores(tree->font(), tree->topLevelItem(0)->text(3)));
+        QVERIFY(!pintado_em_cores(tree->font(), tree->topLevelItem(0)->text(0)));
+        auto* baixar = tree->window()->findChild<QPushButton*>("baixar");
+        QVERIFY(pintado_em_cores(baixar->font(), baixar->text()));
+        tree->window()->close();
     }
 
     void duasPressoesDuasJanelas() {

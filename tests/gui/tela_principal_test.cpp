@@ -21,6 +21,7 @@
 #include "app/texto_emoji.h"
 #include "core/tarefas.h"
 #include "tests/enumeracoes_falsas.h"
+#include "tests/gui/cores.h"
 
 using namespace veltrim;
 
@@ -100,16 +101,6 @@ void rodar(QWidget* janela, QPoint onde, int delta) {
                                              QPoint(0, delta));
     QWindowSystemInterface::flushWindowSystemEvents();
     QCoreApplication::processEvents();
-}
-
-bool tem_cor(const QImage& imagem) {
-    for (int y = 0; y < imagem.height(); ++y) {
-        for (int x = 0; x < imagem.width(); ++x) {
-            const QColor c = imagem.pixelColor(x, y);
-            if (c.hsvSaturation() > 120 && c.value() > 120) return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -475,6 +466,36 @@ class TelaPrincipalTest : public QObject {
         definir_texto(&rotulo, texto);
         rotulo.adjustSize();
         QCOMPARE(tem_cor(rotulo.grab().toImage()), colorido);
+    }
+
+    // Each button's text in its font; without the emoji, no colour.
+    void botoesMostramOEmojiEmCores_data() {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<bool>("sem_emoji");
+        QTest::newRow("drivers") << "botao_drivers" << false;
+        QTest::newRow("garantia") << "botao_garantia" << false;
+        QTest::newRow("garantia sem o emoji") << "botao_garantia" << true;
+    }
+    void botoesMostramOEmojiEmCores() {
+        QFETCH(QString, botao);
+        QFETCH(bool, sem_emoji);
+        PaginaCarregada p;
+        auto* b = p.root.findChild<QPushButton*>(botao);
+        const QString texto = sem_emoji ? b->text().section(' ', 1) : b->text();
+        QCOMPARE(pintado_em_cores(b->font(), texto), !sem_emoji);
+    }
+
+    void tituloDosCartoesEmSeminegritoNaFonteDoTexto() {
+        PaginaCarregada p;
+        auto* status = rotulo(p.root, Rotulo::label_cpu);
+        auto* titulo = status->parentWidget()->findChildren<QLabel*>().first();
+        QCOMPARE(texto_do_rotulo(titulo), QStringLiteral("CPU"));
+        QCOMPARE(titulo->font().pointSize(), 11);
+        QCOMPARE(titulo->font().weight(), QFont::DemiBold);
+        // The face drawn is heavier than the status text's, in the same family.
+        const QFontInfo desenhada(titulo->font());
+        QVERIFY(desenhada.weight() > QFontInfo(status->font()).weight());
+        QCOMPARE(desenhada.family(), QFontInfo(status->font()).family());
     }
 };
 

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/argumentos_do_qt.h"
 #include "app/inicio.h"
 #include "platform/processos.h"
 
 int main(int argc, char** argv) {
     veltrim::encerrar_processos_filhos_nos_sinais();
-    QApplication app(argc, argv);
+    veltrim::ArgumentosDoQt argumentos(argc, argv);
+    QApplication app(argumentos.argc(), argumentos.argv());
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("br.com.veltrim.diagnostico"));
     const int status = veltrim::executar(app);

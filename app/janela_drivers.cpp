@@ -97,7 +97,8 @@ void criar_janela(JanelaPrincipal& root, Janela& j, const AbrirEndereco& abrir) 
     auto* baixar = new QPushButton(QStringLiteral("💾 Baixar Drivers"), janela);
     baixar->setObjectName("baixar");
     definir_estilo(baixar, "info");
-    QObject::connect(baixar, &QPushButton::clicked, [abrir] { abrir_drivers(abrir); });
+    QObject::connect(baixar, &QPushButton::clicked,
+                     [abrir, janela] { abrir_drivers(abrir, janela); });
     empacotar(janela, baixar, 0, 5, 40);
 
     janela->show();

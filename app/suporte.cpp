@@ -2,6 +2,7 @@
 #include "app/suporte.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 
 namespace veltrim {
 
@@ -9,12 +10,35 @@ namespace {
 
 QUrl pagina(const char* caminho) { return QUrl(QString(SITE_DE_SUPORTE) + caminho); }
 
+// Window-modal and closed with its button, so the window behind it goes on updating.
+void avisar_que_nao_abriu(QWidget* janela, const QUrl& endereco) {
+    auto* aviso = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Veltrim - Diagnóstico do Sistema"),
+        QStringLiteral("Não foi possível abrir o navegador. Para ver a página, copie o endereço "
+                       "abaixo e abra-o num navegador:\n\n") +
+            endereco.toString(),
+        QMessageBox::Ok, janela);
+    aviso->setObjectName("endereco_nao_aberto");
+    aviso->setAttribute(Qt::WA_DeleteOnClose);
+    aviso->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    aviso->open();
+}
+
+void abrir_pagina(const AbrirEndereco& abrir, QWidget* janela, const char* caminho) {
+    const QUrl endereco = pagina(caminho);
+    if (!abrir(endereco)) avisar_que_nao_abriu(janela, endereco);
+}
+
 }  // namespace
 
-void abrir_no_navegador(const QUrl& endereco) { QDesktopServices::openUrl(endereco); }
+bool abrir_no_navegador(const QUrl& endereco) { return QDesktopServices::openUrl(endereco); }
 
-void abrir_chamado(const AbrirEndereco& abrir) { abrir(pagina("/jobs-1")); }
+void abrir_chamado(const AbrirEndereco& abrir, QWidget* janela) {
+    abrir_pagina(abrir, janela, "/jobs-1");
+}
 
-void abrir_drivers(const AbrirEndereco& abrir) { abrir(pagina("/drivers")); }
+void abrir_drivers(const AbrirEndereco& abrir, QWidget* janela) {
+    abrir_pagina(abrir, janela, "/drivers");
+}
 
 }  // namespace veltrim

@@ -5,16 +5,20 @@
 #include <QUrl>
 #include <functional>
 
+class QWidget;
+
 namespace veltrim {
 
 inline constexpr const char* SITE_DE_SUPORTE = "https://www.veltrim.com.br";
 
-// How a page is opened: the desktop's browser, or a recorder in tests. A browser that cannot
-// start is not reported.
-using AbrirEndereco = std::function<void(const QUrl&)>;
-void abrir_no_navegador(const QUrl& endereco);
+// How a page is opened: the desktop's browser, or a stand-in in tests. False when it could not
+// be (no browser, or nothing to start one with).
+using AbrirEndereco = std::function<bool(const QUrl&)>;
+bool abrir_no_navegador(const QUrl& endereco);
 
-void abrir_chamado(const AbrirEndereco& abrir);
-void abrir_drivers(const AbrirEndereco& abrir);
+// On the UI thread. A page that cannot be opened gets a small message over `janela` with its
+// address, which the user can select and copy.
+void abrir_chamado(const AbrirEndereco& abrir, QWidget* janela);
+void abrir_drivers(const AbrirEndereco& abrir, QWidget* janela);
 
 }  // namespace veltrim

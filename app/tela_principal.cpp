@@ -33,7 +33,7 @@ void botao_de_garantia(JanelaPrincipal& root, const AbrirEndereco& abrir) {
     auto* botao =
         root.pagina().adicionar_botao(QStringLiteral("📄 Abrir Chamado de Garantia"), "warning", 40);
     botao->setObjectName("botao_garantia");
-    QObject::connect(botao, &QPushButton::clicked, [abrir] { abrir_chamado(abrir); });
+    QObject::connect(botao, &QPushButton::clicked, [&root, abrir] { abrir_chamado(abrir, &root); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include "app/janela_drivers.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
+#include "tests/gui/aviso_de_endereco.h"
 #include "tests/gui/cores.h"
 
 using namespace veltrim;
@@ -85,10 +87,14 @@ class JanelaDriversTest : public QObject {
     // Jobs are detached; a window they may still post to is never destroyed during the run.
     JanelaPrincipal* root = nullptr;
     std::vector<QUrl> abertos;
+    bool navegador_abre = true;
 
     QTreeWidget* abrir_e_esperar_janela(const FontesDosDrivers& f) {
         const int antes = janelas_de(*root).size();
-        verificar_drivers(*root, f, [this](const QUrl& u) { abertos.push_back(u); });
+        verificar_drivers(*root, f, [this](const QUrl& u) {
+            abertos.push_back(u);
+            return navegador_abre;
+        });
         if (!QTest::qWaitFor([&] { return janelas_de(*root).size() == antes + 1; })) return nullptr;
         return janelas_de(*root).last()->findChild<QTreeWidget*>("tree");
     }
@@ -117,6 +123,7 @@ class JanelaDriversTest : public QObject {
         QCOMPARE(baixar->text(), QStringLiteral("💾 Baixar Drivers"));
         baixar->click();
         QCOMPARE(abertos.back(), QUrl("https://www.veltrim.com.br/drivers"));
+        QVERIFY(!janela->findChild<QMessageBox*>());
 
         drivers->abrir();
         QTRY_COMPARE(linhas(tree), QList<QStringList>{so("Consultando atualizações...")});
@@ -141,6 +148,17 @@ class JanelaDriversTest : public QObject {
         QVERIFY(!pintado_em_cores(tree->font(), tree->topLevelItem(0)->text(0)));
         auto* baixar = tree->window()->findChild<QPushButton*>("baixar");
         QVERIFY(pintado_em_cores(baixar->font(), baixar->text()));
+        tree->window()->close();
+    }
+
+    void navegadorQueNaoAbreDeixaOEnderecoParaCopiar() {
+        auto* tree = abrir_e_esperar_janela(fontes(nullptr, nullptr, {}));
+        QVERIFY(tree);
+        navegador_abre = false;
+        tree->window()->findChild<QPushButton*>("baixar")->click();
+        navegador_abre = true;
+        QCOMPARE(abertos.back(), QUrl("https://www.veltrim.com.br/drivers"));
+        verificar_aviso_com_endereco(*tree->window(), "https://www.veltrim.com.br/drivers");
         tree->window()->close();
     }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +22,7 @@
 #include "app/texto_emoji.h"
 #include "core/tarefas.h"
 #include "tests/enumeracoes_falsas.h"
+#include "tests/gui/aviso_de_endereco.h"
 #include "tests/gui/cores.h"
 
 using namespace veltrim;
@@ -47,7 +49,7 @@ FontesDosDrivers drivers_de_teste() {
 }
 
 DependenciasDaPagina dependencias(
-    std::function<void()> iniciar, AbrirEndereco abrir = [](const QUrl&) {}) {
+    std::function<void()> iniciar, AbrirEndereco abrir = [](const QUrl&) { return true; }) {
     return {perifericos_de_teste(), drivers_de_teste(), std::move(abrir), std::move(iniciar)};
 }
 
@@ -60,12 +62,16 @@ struct PaginaCarregada {
     std::atomic<bool> jobs_iniciados{false};
 
     std::vector<QUrl> abertos;
+    bool navegador_abre = true;
 
     explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
         root.pagina().construir_frame_loading();
         root.show();
         const DependenciasDaPagina d{perifericos, drivers_de_teste(),
-                                     [this](const QUrl& u) { abertos.push_back(u); },
+                                     [this](const QUrl& u) {
+                                         abertos.push_back(u);
+                                         return navegador_abre;
+                                     },
                                      [this] { jobs_iniciados = true; }};
         std::thread carregador([this, d] { carregar_com_loading(root, sem_espera, d); });
         carregador.join();
@@ -267,6 +273,17 @@ class TelaPrincipalTest : public QObject {
         botao->click();
         botao->click();
         QCOMPARE(p.abertos, (std::vector<QUrl>(2, QUrl("https://www.veltrim.com.br/jobs-1"))));
+        QVERIFY(!p.root.findChild<QMessageBox*>());
+    }
+
+    // No browser to open (a system without xdg-utils): the button still answers, with the
+    // address to copy.
+    void navegadorQueNaoAbreDeixaOEnderecoParaCopiar() {
+        PaginaCarregada p;
+        p.navegador_abre = false;
+        p.root.findChild<QPushButton*>("botao_garantia")->click();
+        QCOMPARE(p.abertos, std::vector<QUrl>{QUrl("https://www.veltrim.com.br/jobs-1")});
+        verificar_aviso_com_endereco(p.root, "https://www.veltrim.com.br/jobs-1");
     }
 
     void consultaDePerifericosQueFalhaNaoDerrubaAPagina() {

@@ -255,7 +255,9 @@ class JanelaDriversTest : public QObject {
              "🔄 Atualização disponível"},
             {"Realtek High Definition Audio", "Realtek", "6.0.9600.1", "🔄 Atualização disponível"}};
         QTRY_COMPARE(linhas(tree), resultado);
-        QCOMPARE(tabela->rowCount(), 2);
+        // The table counts the rows that the view has laid out, which it does a moment after the
+        // model has them.
+        QTRY_COMPARE(tabela->rowCount(), 2);
         QCOMPARE(linhas_acessiveis(tabela), resultado);
         tree->window()->close();
     }

@@ -15,7 +15,8 @@ namespace veltrim {
 QString cor_do_papel(
     std::string_view papel);  // "primary", "secondary", "success", "info", "warning"
 
-// The colour roles and card styles, and the system's widget style and font stand-ins.
+// The colour roles and card styles, the colour emoji font of buttons and tables, and the
+// system's widget style and font stand-ins.
 void aplicar_tema(QApplication& app);
 
 // Semibold, size 11: the system's semibold family where it has one, else the text family of the

@@ -77,6 +77,9 @@ struct CasoDeFixture {
     std::vector<Registro> esperado;
 };
 
+// Test names print the parameter: its name keeps them short and the same in every build.
+void PrintTo(const CasoDeFixture& c, std::ostream* os) { *os << c.nome; }
+
 class SmbiosFixture : public testing::TestWithParam<CasoDeFixture> {};
 
 TEST_P(SmbiosFixture, ListsTheInstalledModulesInTableOrder) {
@@ -108,6 +111,8 @@ struct CasoDeCampos {
     Modulo modulo;
     std::optional<Registro> esperado;  // absent: not a module
 };
+
+void PrintTo(const CasoDeCampos& c, std::ostream* os) { *os << c.nome; }
 
 class SmbiosCampos : public testing::TestWithParam<CasoDeCampos> {};
 
@@ -158,6 +163,8 @@ struct CasoDeTexto {
     Texto esperado;
 };
 
+void PrintTo(const CasoDeTexto& c, std::ostream* os) { *os << c.nome; }
+
 class SmbiosTexto : public testing::TestWithParam<CasoDeTexto> {};
 
 TEST_P(SmbiosTexto, BankLabelIsTrimmedValidUtf8) {
@@ -191,6 +198,8 @@ struct CasoHostil {
     Bytes tabela;
     std::size_t modulos;
 };
+
+void PrintTo(const CasoHostil& c, std::ostream* os) { *os << c.nome; }
 
 class SmbiosHostil : public testing::TestWithParam<CasoHostil> {};
 

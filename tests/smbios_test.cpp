@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,9 @@ struct Modulo {
     std::uint16_t tamanho = 8192;
     std::uint16_t velocidade = 3200;
     std::uint32_t velocidade_estendida = 0;
-    std::string banco = "BANK 0";
+    // A view, not a string: GCC 12 at -O3 warns that a defaulted string member of a designated
+    // initializer inside testing::Values may be used uninitialized.
+    std::string_view banco = "BANK 0";
 };
 
 // A memory device structure whose only string is the bank locator, cut to `comprimento`.

@@ -100,9 +100,17 @@ TEST(BuscaNoFwupdSemResposta, FalhaNoPrazo) {
     EXPECT_EQ(busca.falha, fwupdmgr.string() + " não respondeu em 1 s");
 }
 
+// What fwupdmgr did, kept as plain values: GCC 12 at -O3 warns that the string of a
+// ProcessoConcluido built inside testing::Values may be used uninitialized.
+struct Termino {
+    int status;
+    int sinal;
+    const char* saida;
+};
+
 struct CasoDeFormato {
     const char* nome;
-    ProcessoConcluido processo;
+    Termino processo;
     Titulos titulos;
     std::optional<std::string> falha;
 };
@@ -113,7 +121,8 @@ class TitulosDoFwupd : public testing::TestWithParam<CasoDeFormato> {};
 
 TEST_P(TitulosDoFwupd, TitulosEFalha) {
     const auto& caso = GetParam();
-    const auto busca = titulos_do_fwupd(caso.processo);
+    const auto busca =
+        titulos_do_fwupd({caso.processo.status, caso.processo.sinal, caso.processo.saida});
     EXPECT_EQ(busca.titulos, caso.titulos);
     EXPECT_EQ(busca.falha, caso.falha);
 }

@@ -109,9 +109,16 @@ void carregar_pagina(JanelaPrincipal& root, Metricas& metricas,
         &ram_speeds,
         std::move(dormir),
         {{Rotulo::label_disco_health,
-          [] { return std::string("/ (VTM NVMe 512GB - /dev/nvme0): OK ✅"); }},
-         {Rotulo::label_ram_health, [] { return std::string("RAM saudável"); }},
-         {Rotulo::label_cpu_health, [] { return std::string("CPU saudável"); }}}};
+          [] {
+              return Veredito{"/ (VTM NVMe 512GB - /dev/nvme0): OK ✅", Estado::ok};
+          }},
+         {Rotulo::label_ram_health,
+          [] {
+              return Veredito{"RAM saudável", Estado::ok};
+          }},
+         {Rotulo::label_cpu_health, [] {
+              return Veredito{"CPU saudável", Estado::ok};
+          }}}};
     const DependenciasDaPagina d{
         perifericos_falsos(), drivers_falsos(), [](const QUrl&) {},
         [&root, servicos] { iniciar_atualizacao(servicos, textos_da_janela(root)); }};

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The desktop menu entry, its icons and the software-centre metadata, and the Debian package that
-# carries them with the programs and their resources.
+# The desktop menu entry, its icons and the software-centre metadata, the manual pages and the
+# changelog, and the Debian package that carries them with the programs and their resources.
 
 # One application ID names the menu entry, the metadata and the icon, so the three find each other.
 set(VELTRIM_ID br.com.veltrim.diagnostico)
@@ -21,6 +21,32 @@ if(VELTRIM_GUI)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${VELTRIM_ID}.svg)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Compressed as Debian policy asks: gzip at its best, without the name and time of the source, so
+# the same source always gives the same bytes.
+find_program(VELTRIM_GZIP gzip REQUIRED)
+function(veltrim_comprimido fonte saida)
+    add_custom_command(OUTPUT ${saida}
+                       COMMAND ${VELTRIM_GZIP} -9nc ${fonte} > ${saida}
+                       DEPENDS ${fonte} VERBATIM)
+endfunction()
+
+set(VELTRIM_MANUAIS veltrim-relatorio.1)
+if(VELTRIM_GUI)
+    list(APPEND VELTRIM_MANUAIS veltrim.1)
+endif()
+set(VELTRIM_COMPRIMIDOS)
+foreach(manual ${VELTRIM_MANUAIS})
+    set(saida ${CMAKE_BINARY_DIR}/man/${manual}.gz)
+    veltrim_comprimido(${PROJECT_SOURCE_DIR}/resources/man/${manual} ${saida})
+    list(APPEND VELTRIM_COMPRIMIDOS ${saida})
+    install(FILES ${saida} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+# A package without a Debian revision is native, whose changelog Debian names changelog.gz.
+set(VELTRIM_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+veltrim_comprimido(${PROJECT_SOURCE_DIR}/resources/changelog ${VELTRIM_CHANGELOG})
+add_custom_target(veltrim_comprimidos ALL DEPENDS ${VELTRIM_COMPRIMIDOS} ${VELTRIM_CHANGELOG})
+install(FILES ${VELTRIM_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veltrim)
@@ -45,6 +71,8 @@ computador é alterado.")
 # tool that the resource folder links to, and the emoji font of the card texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "smartmontools, fonts-noto-color-emoji")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fwupd)
+# fwupd answers the driver check; qt6-wayland gives Wayland desktops a native window; xdg-utils
+# opens the support pages in the browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fwupd, qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -14,17 +14,16 @@ namespace veltrim {
 namespace {
 
 // A check on a detached thread: a check that never ends must not hold the report.
-std::future<std::string> iniciar(const std::function<std::string()>& verificar) {
-    std::packaged_task<std::string()> tarefa(verificar);
-    auto texto = tarefa.get_future();
+std::future<Veredito> iniciar(const std::function<Veredito()>& verificar) {
+    std::packaged_task<Veredito()> tarefa(verificar);
+    auto veredito = tarefa.get_future();
     std::thread(std::move(tarefa)).detach();
-    return texto;
+    return veredito;
 }
 
-std::string ate_o_prazo(std::future<std::string>& texto,
-                        std::chrono::steady_clock::time_point prazo) {
-    if (texto.wait_until(prazo) != std::future_status::ready) return {};
-    return texto.get();
+Veredito ate_o_prazo(std::future<Veredito>& veredito, std::chrono::steady_clock::time_point prazo) {
+    if (veredito.wait_until(prazo) != std::future_status::ready) return {"", Estado::vazio};
+    return veredito.get();
 }
 
 }  // namespace
@@ -34,35 +33,40 @@ std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            std::chrono::milliseconds intervalo,
                                            std::chrono::milliseconds espera) {
     const auto prazo = std::chrono::steady_clock::now() + espera;
-    std::vector<std::pair<Rotulo, std::future<std::string>>> verificacoes;
+    std::vector<std::pair<Rotulo, std::future<Veredito>>> verificacoes;
     for (const auto& v : servicos.verificacoes)
         verificacoes.emplace_back(v.rotulo, iniciar(v.verificar));
     // The peripheral queries run while the checks do; the processor interval starts after them.
     // One line per label on the page.
+    const auto conectividade = ler_conectividade(perifericos);
     std::string linhas;
-    for (const auto& l : linhas_de_conectividade(perifericos)) {
+    for (const auto& l : conectividade.linhas) {
         if (!linhas.empty()) linhas += '\n';
         linhas += l;
     }
     servicos.metricas->carga_do_processador();
     servicos.dormir(intervalo);
     // A failed sample leaves the usage cards as empty as the window's would be.
-    std::map<Rotulo, std::string> textos;
+    std::map<Rotulo, Veredito> vereditos;
     if (auto uso = amostrar_uso(*servicos.metricas, *servicos.ram_speeds)) {
-        textos[Rotulo::label_cpu] = std::move(uso.valor().cpu);
-        textos[Rotulo::label_ram] = std::move(uso.valor().ram);
-        textos[Rotulo::label_disco] = std::move(uso.valor().disco);
+        vereditos[Rotulo::label_cpu] = {std::move(uso.valor().cpu), Estado::ok};
+        vereditos[Rotulo::label_ram] = {std::move(uso.valor().ram), Estado::ok};
+        vereditos[Rotulo::label_disco] = {std::move(uso.valor().disco), Estado::ok};
+    } else {
+        for (const auto& c : CARTOES_DE_USO) vereditos[c.rotulo] = {"", Estado::indeterminado};
     }
-    for (auto& [rotulo, texto] : verificacoes) textos[rotulo] = ate_o_prazo(texto, prazo);
+    for (auto& [rotulo, veredito] : verificacoes) vereditos[rotulo] = ate_o_prazo(veredito, prazo);
 
     std::vector<CartaoPreenchido> cartoes;
     for (const auto& grupo :
          {std::span<const Cartao>(CARTOES_DE_USO), std::span<const Cartao>(CARTOES_DE_SAUDE)}) {
-        for (const auto& c : grupo)
-            cartoes.push_back({std::string(c.titulo), texto_de_cartao(textos[c.rotulo])});
+        for (const auto& c : grupo) {
+            const auto& v = vereditos[c.rotulo];
+            cartoes.push_back({std::string(c.titulo), texto_de_cartao(v.texto), v.estado});
+        }
     }
-    // Each row is already fit for a card: linhas_de_conectividade makes it so.
-    cartoes.push_back({TITULO_CONECTIVIDADE, linhas});
+    // Each row is already fit for a card: ler_conectividade makes it so.
+    cartoes.push_back({TITULO_CONECTIVIDADE, linhas, conectividade.estado});
     return cartoes;
 }
 

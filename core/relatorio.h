@@ -13,13 +13,15 @@ namespace veltrim {
 struct CartaoPreenchido {
     std::string titulo;
     std::string texto;
+    Estado estado;
 };
 
 // Runs every check once, side by side as the window does. The processor is sampled over
 // `intervalo`, so its figure means something (a first sample alone would cover the whole time
 // since boot). A health check still running `espera` after the start leaves its card empty, as
 // the window's card stays while it runs; it is left to end with the process, as the window
-// leaves it when closed.
+// leaves it when closed. A usage card is ok when its figures were read and indeterminate (and
+// empty, as in the window) when they were not; the other cards carry their check's conclusion.
 std::vector<CartaoPreenchido> diagnosticar(const Servicos& servicos,
                                            const FontesDePerifericos& perifericos,
                                            std::chrono::milliseconds intervalo,

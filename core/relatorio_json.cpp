@@ -40,7 +40,9 @@ std::string cartoes_em_json(std::string_view versao, std::chrono::system_clock::
                             const std::vector<CartaoPreenchido>& cartoes) {
     json objeto = cabecalho(versao, momento);
     auto& lista = objeto["cartoes"] = json::array();
-    for (const auto& c : cartoes) lista.push_back({{"titulo", c.titulo}, {"texto", c.texto}});
+    for (const auto& c : cartoes)
+        lista.push_back(
+            {{"titulo", c.titulo}, {"texto", c.texto}, {"estado", nome_do_estado(c.estado)}});
     return serializar(objeto);
 }
 

@@ -15,7 +15,8 @@ namespace veltrim {
 // UTC, to the second: "2026-12-21T00:55:12Z".
 std::string momento_iso8601(std::chrono::system_clock::time_point momento);
 
-// {"versao", "momento", "cartoes": [{"titulo", "texto"}, ...]}, cards in page order.
+// {"versao", "momento", "cartoes": [{"titulo", "texto", "estado"}, ...]}, cards in page order;
+// "estado" is nome_do_estado of the card's conclusion.
 std::string cartoes_em_json(std::string_view versao, std::chrono::system_clock::time_point momento,
                             const std::vector<CartaoPreenchido>& cartoes);
 

@@ -45,7 +45,7 @@ void iniciar_atualizacao(const Servicos& servicos, const DefinirTexto& definir_b
         loop_rapido(*servicos.metricas, *servicos.ram_speeds, destino, servicos.dormir);
     }).detach();
     for (const auto& v : servicos.verificacoes) {
-        std::thread([definir, v] { definir(v.rotulo, v.verificar()); }).detach();
+        std::thread([definir, v] { definir(v.rotulo, v.verificar().texto); }).detach();
     }
 }
 

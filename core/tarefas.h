@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cartoes.h"
+#include "health/veredito.h"
 #include "monitor/uso.h"
 
 namespace veltrim {
@@ -14,10 +15,10 @@ namespace veltrim {
 // Asks for a card's status text to be set; the window routes it to its UI thread.
 using DefinirTexto = std::function<void(Rotulo, std::string)>;
 
-// A one-time health check and the card its text goes to.
+// A one-time health check and the card its text goes to; the window shows only the text.
 struct Verificacao {
     Rotulo rotulo;
-    std::function<std::string()> verificar;
+    std::function<Veredito()> verificar;
 };
 
 // What the jobs read; it must outlive them, which means the whole process.

@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tamanho) {
     using namespace veltrim;
     const auto relatorio = fuzz::como_texto(dados, tamanho);
-    const auto status = status_do_relatorio(relatorio);
+    const auto status = status_da_saude(saude_do_relatorio(relatorio));
     fuzz::exigir(
         status == "OK ✅" || status == "⚠️ Com falhas!" || status == "❓ Status inconclusivo",
         "um dos três veredictos");

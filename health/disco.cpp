@@ -60,9 +60,21 @@ std::map<std::string, std::string> mapa_de_drives(
 // health check among them, so they do not make the query a failure.
 bool consulta_falhou(const ProcessoConcluido& p) { return p.sinal != 0 || (p.status & 0x3) != 0; }
 
-std::string entrada_do_disco(const std::string& smartctl,
-                             const std::map<std::string, std::string>& drives,
-                             const std::string& linha, std::size_t i) {
+Estado estado_da_saude(SaudeSmart saude) {
+    switch (saude) {
+        case SaudeSmart::aprovada:
+            return Estado::ok;
+        case SaudeSmart::com_falhas:
+            return Estado::alerta;
+        case SaudeSmart::inconclusiva:
+            break;
+    }
+    return Estado::indeterminado;
+}
+
+Veredito entrada_do_disco(const std::string& smartctl,
+                          const std::map<std::string, std::string>& drives,
+                          const std::string& linha, std::size_t i) {
     const auto lida = ler_linha_do_scan(linha);
     if (!lida) throw FalhaGeral{"a linha " + std::to_string(i) + " da lista de discos está vazia"};
     const auto& [device, tipo] = *lida;
@@ -78,33 +90,43 @@ std::string entrada_do_disco(const std::string& smartctl,
     const auto consulta =
         executar_ou_falhar(smartctl, comando, {.sem_janela = true, .prazo = std::nullopt});
     if (consulta_falhou(consulta))
-        return letra + " (" + device + "): ❌ Não foi possível acessar via SMART.";
+        return {letra + " (" + device + "): ❌ Não foi possível acessar via SMART.",
+                Estado::indeterminado};
     const std::string& resultado = consulta.saida;
-    const auto status = status_do_relatorio(resultado);
+    const auto saude = saude_do_relatorio(resultado);
     const auto modelo = modelo_do_relatorio(resultado);
-    return letra + " (" + modelo + " - " + device + "): " + status;
+    return {letra + " (" + modelo + " - " + device + "): " + status_da_saude(saude),
+            estado_da_saude(saude)};
 }
 
 }  // namespace
 
-std::string diagnostico_disco(const std::string& smartctl,
-                              const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
+Veredito diagnostico_disco(const std::string& smartctl,
+                           const Enumeracao<Win32_LogicalDisk>& discos_logicos) {
     try {
         const auto linhas = executar_scan(smartctl);
-        if (linhas.empty()) return "❌ Nenhum disco encontrado.";
+        if (linhas.empty()) return {"❌ Nenhum disco encontrado.", Estado::indeterminado};
         const auto drives = mapa_de_drives(discos_logicos);
         std::vector<std::string> resultados;
-        // Past the bound, the disks are counted, not asked.
+        auto estado = Estado::ok;
+        // Past the bound, the disks are counted, not asked, so nothing is known of their health.
         const std::size_t consultados = std::min(linhas.size(), MAX_ENTRADAS);
         for (std::size_t i = 0; i < consultados; ++i) {
-            resultados.push_back(entrada_do_disco(smartctl, drives, linhas[i], i + 1));
+            auto entrada = entrada_do_disco(smartctl, drives, linhas[i], i + 1);
+            resultados.push_back(std::move(entrada.texto));
+            estado = mais_grave(estado, entrada.estado);
         }
-        if (linhas.size() > consultados) resultados.push_back(outros(linhas.size() - consultados));
-        return juntar(resultados, "\n\n");
+        if (linhas.size() > consultados) {
+            resultados.push_back(outros(linhas.size() - consultados));
+            estado = mais_grave(estado, Estado::indeterminado);
+        }
+        return {juntar(resultados, "\n\n"), estado};
     } catch (const FalhaGeral& falha) {
-        return "Erro geral no smartctl: " + falha.descricao;
+        return {"Erro geral no smartctl: " + falha.descricao, Estado::indeterminado};
     } catch (const std::exception& e) {
-        return std::string("Erro geral no smartctl: ") + e.what();
+        return {"Erro geral no smartctl: falha inesperada no programa; tente de novo (" +
+                    std::string(e.what()) + ")",
+                Estado::indeterminado};
     }
 }
 

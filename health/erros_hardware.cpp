@@ -15,23 +15,26 @@ bool so_espacos(const std::string& s) {
     return s.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
 }
 
-std::string verificar(const ConsultaDeErros& consultar, ErroDeHardware tipo,
-                      const TextosDaVerificacao& textos) {
+Veredito verificar(const ConsultaDeErros& consultar, ErroDeHardware tipo,
+                   const TextosDaVerificacao& textos) {
     auto saida = consultar(tipo);
-    if (!saida) return std::string(textos.prefixo_de_falha) + saida.falha().descricao;
-    return std::string(so_espacos(saida.valor()) ? textos.limpo : textos.encontrado);
+    if (!saida)
+        return {std::string(textos.prefixo_de_falha) + saida.falha().descricao,
+                Estado::indeterminado};
+    if (so_espacos(saida.valor())) return {std::string(textos.limpo), Estado::ok};
+    return {std::string(textos.encontrado), Estado::alerta};
 }
 
 }  // namespace
 
-std::string verificar_erros_de_cpu(const ConsultaDeErros& consultar) {
+Veredito verificar_erros_de_cpu(const ConsultaDeErros& consultar) {
     return verificar(consultar, ErroDeHardware::processador,
                      {"⚠️ Erros críticos de CPU detectados pelo WHEA!",
                       "Processador saudável (sem erros críticos registrados) ✅",
                       "Erro ao checar eventos da CPU: "});
 }
 
-std::string verificar_erros_de_memoria(const ConsultaDeErros& consultar) {
+Veredito verificar_erros_de_memoria(const ConsultaDeErros& consultar) {
     return verificar(
         consultar, ErroDeHardware::memoria,
         {"⚠️ Erros críticos de RAM detectados pelo WHEA!",

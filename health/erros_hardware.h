@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "health/veredito.h"
 #include "platform/erros_hardware.h"
 
 namespace veltrim {
@@ -12,7 +13,9 @@ namespace veltrim {
 // How a check asks the log: the platform's question, or a fake in tests.
 using ConsultaDeErros = std::function<Result<std::string>(ErroDeHardware)>;
 
-std::string verificar_erros_de_cpu(const ConsultaDeErros& consultar);
-std::string verificar_erros_de_memoria(const ConsultaDeErros& consultar);
+// An alert when the log holds an error; ok when it holds none; indeterminate when it could not be
+// read.
+Veredito verificar_erros_de_cpu(const ConsultaDeErros& consultar);
+Veredito verificar_erros_de_memoria(const ConsultaDeErros& consultar);
 
 }  // namespace veltrim

@@ -64,11 +64,23 @@ std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha) {
     return LinhaDoScan{std::string(partes[0]), tipo_da_linha(partes)};
 }
 
-std::string status_do_relatorio(std::string_view resultado) {
-    if (resultado.find("PASSED") != std::string_view::npos) return "OK ✅";
-    if (diz_failed(resultado)) return "⚠️ Com falhas!";
+SaudeSmart saude_do_relatorio(std::string_view resultado) {
+    if (resultado.find("PASSED") != std::string_view::npos) return SaudeSmart::aprovada;
+    if (diz_failed(resultado)) return SaudeSmart::com_falhas;
     if (const auto saude = valor_da_linha(resultado, "SMART Health Status:"))
-        return *saude == "OK" ? "OK ✅" : "⚠️ Com falhas!";
+        return *saude == "OK" ? SaudeSmart::aprovada : SaudeSmart::com_falhas;
+    return SaudeSmart::inconclusiva;
+}
+
+std::string status_da_saude(SaudeSmart saude) {
+    switch (saude) {
+        case SaudeSmart::aprovada:
+            return "OK ✅";
+        case SaudeSmart::com_falhas:
+            return "⚠️ Com falhas!";
+        case SaudeSmart::inconclusiva:
+            break;
+    }
     return "❓ Status inconclusivo";
 }
 

@@ -23,11 +23,15 @@ struct LinhaDoScan {
 // ("# /dev/sdb -d scsi # ..., open failed: ..."), and is read without its "# ".
 std::optional<LinhaDoScan> ler_linha_do_scan(std::string_view linha);
 
-// "OK ✅" when the report says PASSED anywhere; else "⚠️ Com falhas!" when it says FAILED
-// anywhere but in the attribute table's heading WHEN_FAILED; else, from a line that starts with
-// "SMART Health Status:" (SCSI, SAS, USB), "OK ✅" for "OK" and "⚠️ Com falhas!" for any other
-// value; else "❓ Status inconclusivo".
-std::string status_do_relatorio(std::string_view resultado);
+enum class SaudeSmart { aprovada, com_falhas, inconclusiva };
+
+// Passed when the report says PASSED anywhere; else failing when it says FAILED anywhere but in
+// the attribute table's heading WHEN_FAILED; else, from a line that starts with "SMART Health
+// Status:" (SCSI, SAS, USB), passed for "OK" and failing for any other value; else inconclusive.
+SaudeSmart saude_do_relatorio(std::string_view resultado);
+
+// "OK ✅", "⚠️ Com falhas!" or "❓ Status inconclusivo".
+std::string status_da_saude(SaudeSmart saude);
 
 // What follows the first ':' of the first "Device Model:" or "Model Family:" line, trimmed; else
 // the first line that starts with "Model Number:" (NVMe), else with "Product:" (SCSI); else

@@ -56,20 +56,26 @@ std::string resumir_lista(const std::vector<std::string>& itens, std::size_t max
     return texto;
 }
 
-std::vector<std::string> linhas_de_conectividade(const FontesDePerifericos& fontes) {
+Conectividade ler_conectividade(const FontesDePerifericos& fontes) {
     const auto monitores = nomes(fontes.monitores, &Win32_DesktopMonitor::Name);
     const auto audio = fontes.audio();
     const auto mouses = nomes(fontes.mouses, &Win32_PointingDevice::Name);
     const auto teclados = nomes(fontes.teclados, &Win32_Keyboard::Name);
     const auto redes = nomes(fontes.redes, &Win32_NetworkAdapterConfiguration::Description);
-    return {
-        linha("📺 Monitores", monitores),
-        linha("✅ Saída de áudio", audio_com(audio, &DispositivoDeAudio::max_saidas)),
-        linha("✅ Microfone", audio_com(audio, &DispositivoDeAudio::max_entradas)),
-        linha("🖱️ Mouse(s)", mouses),
-        linha("⌨️ Teclado(s)", teclados),
-        linha("🌐 Rede(s)", redes),
-    };
+    const bool todas_responderam = monitores && audio && mouses && teclados && redes;
+    return {{
+                linha("📺 Monitores", monitores),
+                linha("✅ Saída de áudio", audio_com(audio, &DispositivoDeAudio::max_saidas)),
+                linha("✅ Microfone", audio_com(audio, &DispositivoDeAudio::max_entradas)),
+                linha("🖱️ Mouse(s)", mouses),
+                linha("⌨️ Teclado(s)", teclados),
+                linha("🌐 Rede(s)", redes),
+            },
+            todas_responderam ? Estado::ok : Estado::indeterminado};
+}
+
+std::vector<std::string> linhas_de_conectividade(const FontesDePerifericos& fontes) {
+    return ler_conectividade(fontes).linhas;
 }
 
 }  // namespace veltrim

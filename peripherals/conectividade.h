@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "health/veredito.h"
 #include "platform/audio.h"
 #include "platform/inventario.h"
 
@@ -27,8 +28,16 @@ FontesDePerifericos fontes_do_sistema();
 
 inline constexpr const char* TITULO_CONECTIVIDADE = "Conectividade e Periféricos";
 
+struct Conectividade {
+    std::vector<std::string> linhas;
+    // Ok when every source answered, whatever it found (nothing attached is an answer);
+    // indeterminate when one failed.
+    Estado estado;
+};
+
 // The six rows, "{title}: {summary} | {status}", after asking every source once. A source that
 // fails says so on its rows; the others are still listed.
+Conectividade ler_conectividade(const FontesDePerifericos& fontes);
 std::vector<std::string> linhas_de_conectividade(const FontesDePerifericos& fontes);
 
 }  // namespace veltrim

@@ -18,8 +18,9 @@ struct Leitura {
 
 Leitura ler_arquivo(const std::filesystem::path& caminho);
 
-// The system's own message for one of its error numbers (errno on Linux, GetLastError's codes
-// on Windows), in the user's language.
+// What one of the system's error numbers means to the user (errno on Linux, GetLastError's codes
+// on Windows). On Linux, a Portuguese sentence, with what to do where there is something, then the
+// C library's own words in parentheses; Windows words its messages in the user's language.
 std::string mensagem_do_sistema(int erro);
 
 // "<what failed> <path>: <system message>"

@@ -15,7 +15,7 @@ f=$raiz/tests/fixtures
 paralelos=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELTRIM_FUZZ=ON >/dev/null
+    -DVELTRIM_FUZZ=ON -DVELTRIM_WERROR="${VELTRIM_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$paralelos"
 
 # Where each target's corpus starts: the fixture files of the format it parses and, from fuzz/,

@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, then builds and runs every test three times: a normal build, an
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the core, the window's tests and its
-# lifecycle under ThreadSanitizer; then each parser's fuzz target for 20 seconds; last, the Windows
-# build of the core, the window, the report program and the installer, with their tests under Wine.
+# Installs what is missing, then builds and runs every test: in a normal build; the core tests in a
+# Release build; in an AddressSanitizer + UndefinedBehaviorSanitizer build; and the core, the
+# window's tests and its lifecycle under ThreadSanitizer; then each parser's fuzz target for 20
+# seconds; last, the Windows build of the core, the window, the report program and the installer,
+# with their tests under Wine. Warnings are errors in every one of these builds.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 "$raiz/scripts/dependencias.sh" --testes
 export QT_QPA_PLATFORM=offscreen
+# Every build below treats warnings as errors, the fuzzing and Windows ones included (they read
+# this variable); a user's own build does not.
+export VELTRIM_WERROR=ON
 jobs=$(nproc)
 
 construir() {  # DIR [cmake options...]
     local dir=$1
     shift
-    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$raiz" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
 echo "== build normal"
 construir "$raiz/build-testes"
 ctest --test-dir "$raiz/build-testes" --output-on-failure -j "$jobs"
+
+echo "== Release"
+# -O3 inlines deeper and the compiler warns about other things; the core tests run there too.
+construir "$raiz/build-release" -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$raiz/build-release" --output-on-failure -j "$jobs" -L core
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 construir "$raiz/build-asan" -DVELTRIM_SANITIZE=address,undefined

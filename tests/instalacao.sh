@@ -7,7 +7,8 @@ set -euo pipefail
 prefixo=$(mktemp -d)
 trap 'rm -rf "$prefixo"' EXIT
 cmake --install "$1" --prefix "$prefixo/usr local" >/dev/null
-for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/logo.ico; do
+for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/logo.ico \
+    share/man/man1/veltrim.1.gz share/man/man1/veltrim-relatorio.1.gz share/doc/veltrim/changelog.gz; do
     [[ -f "$prefixo/usr local/$f" ]] || { echo "faltando: $f"; exit 1; }
 done
 [[ $(readlink "$prefixo/usr local/share/veltrim/smartctl") == /usr/sbin/smartctl ]] || { echo "smartctl não é link"; exit 1; }

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and checks it as a user's machine would take it:
 # its control fields, every library of both programs found on this system and owned by a package
-# that it depends on, and, unpacked into a throwaway root, the menu entry's program and icon, the
-# report printing every card, and the window starting from the menu entry with its icon.
+# that it depends on, lintian's view of its changelog and manual pages, and, unpacked into a
+# throwaway root, the manual pages, the menu entry's program and icon, the report printing every
+# card, and the window starting from the menu entry with its icon.
 # Usage: pacote.sh BUILD_DIR
 set -euo pipefail
 construcao=$(cd "$1" && pwd)
@@ -32,7 +33,7 @@ echo "Depends: $depende"
 echo "Recommends: $(campo Recommends)"
 [[ $(campo Package) == veltrim ]] || falha "Package: $(campo Package)"
 [[ $(campo Architecture) == amd64 ]] || falha "Architecture: $(campo Architecture)"
-[[ $(campo Recommends) == fwupd ]] || falha "Recommends: $(campo Recommends)"
+[[ $(campo Recommends) == "fwupd, qt6-wayland, xdg-utils" ]] || falha "Recommends: $(campo Recommends)"
 # Package names in Depends, alternatives included, without their versions.
 nomes=" $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g; s/ +/ /g' <<<"$depende") "
 for nome in smartmontools fonts-noto-color-emoji libportaudio2 libqt6widgets6 libudev1 libsystemd0 \
@@ -40,8 +41,21 @@ for nome in smartmontools fonts-noto-color-emoji libportaudio2 libqt6widgets6 li
     [[ $nomes == *" $nome "* ]] || falha "Depends sem $nome"
 done
 
+# Every tag lintian has about the changelog or the manual pages, informational ones included.
+queixas=$(lintian -I --tag-display-limit 0 "$deb" 2>/dev/null | grep -E 'changelog|manual-page|manpage' || true)
+[[ -z $queixas ]] || falha "lintian:"$'\n'"$queixas"
+
 raiz=$temp/raiz
 dpkg -x "$deb" "$raiz"
+for manual in veltrim veltrim-relatorio; do
+    pagina=$raiz/usr/share/man/man1/$manual.1.gz
+    if [[ ! -f $pagina ]]; then
+        falha "falta a página de manual $manual(1)"
+    elif ! avisos=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$pagina" 2>&1 >/dev/null) ||
+        [[ -n $avisos ]]; then
+        falha "$manual(1) não se lê sem avisos:"$'\n'"$avisos"
+    fi
+done
 
 # The owner of a library file; ldd may name it under /lib or /usr/lib, and dpkg knows one of them.
 dono() {

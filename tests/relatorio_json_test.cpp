@@ -18,13 +18,16 @@ TEST(RelatorioJson, MomentoEmIso8601UtcAoSegundo) {
     EXPECT_EQ(momento_iso8601(sys_days{2024y / 2 / 29}), "2024-02-29T00:00:00Z");
 }
 
-TEST(RelatorioJson, CartoesNaOrdemComTituloETextoIntactos) {
+TEST(RelatorioJson, CartoesNaOrdemComTituloTextoEEstado) {
     const std::vector<CartaoPreenchido> cartoes{
-        {"CPU", "Uso da CPU: 12.5%"},
-        {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK \"0\": 3200 MHz\n"},
-        {"Saúde do Disco", ""},
+        {"CPU", "Uso da CPU: 12.5%", Estado::ok},
+        {"RAM", "Uso da RAM: 50.0% (8GB / 16GB)\nVelocidades:\n - BANK \"0\": 3200 MHz\n",
+         Estado::ok},
+        {"Saúde do Disco", "", Estado::vazio},
+        {"Saúde da RAM", "⚠️ Erros críticos de RAM detectados pelo WHEA!", Estado::alerta},
         {"Conectividade e Periféricos",
-         "📺 Monitores: ❌ Nenhum | ❌ Nenhum\n⌨️ Teclado(s): x"}};
+         "📺 Monitores: ❌ Nenhum | ❌ Nenhum\n⌨️ Teclado(s): x", Estado::indeterminado}};
+    const std::vector<std::string> estados{"ok", "ok", "vazio", "alerta", "indeterminado"};
     const auto lido = json::parse(cartoes_em_json("0.1.0", MOMENTO, cartoes));
     EXPECT_EQ(lido["versao"], "0.1.0");
     EXPECT_EQ(lido["momento"], "2026-12-21T09:05:07Z");
@@ -32,6 +35,7 @@ TEST(RelatorioJson, CartoesNaOrdemComTituloETextoIntactos) {
     for (std::size_t i = 0; i < cartoes.size(); ++i) {
         EXPECT_EQ(lido["cartoes"][i]["titulo"], cartoes[i].titulo);
         EXPECT_EQ(lido["cartoes"][i]["texto"], cartoes[i].texto);
+        EXPECT_EQ(lido["cartoes"][i]["estado"], estados[i]);
     }
     EXPECT_FALSE(lido.contains("drivers"));
 }
@@ -47,7 +51,8 @@ TEST(RelatorioJson, DriversComoListasDeQuatroCelulas) {
 }
 
 TEST(RelatorioJson, ByteInvalidoNumTextoNaoDerrubaORelatorio) {
-    const auto texto = cartoes_em_json("0.1.0", MOMENTO, {{"Conectividade", "Monitor \xff\xfe"}});
+    const auto texto =
+        cartoes_em_json("0.1.0", MOMENTO, {{"Conectividade", "Monitor \xff\xfe", Estado::ok}});
     EXPECT_EQ(json::parse(texto)["cartoes"][0]["texto"], "Monitor \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 

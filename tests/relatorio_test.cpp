@@ -28,9 +28,9 @@ struct Rodada {
     std::vector<CartaoPreenchido> cartoes;
 };
 
-const std::function<std::string()> DISCO_OK = [] { return std::string("Disco 1: OK ✅"); };
+const std::function<Veredito()> DISCO_OK = [] { return Veredito{"Disco 1: OK ✅", Estado::ok}; };
 
-Rodada rodar(bool disco_falha, const std::function<std::string()>& saude_do_disco = DISCO_OK,
+Rodada rodar(bool disco_falha, const std::function<Veredito()>& saude_do_disco = DISCO_OK,
              std::chrono::milliseconds espera = std::chrono::seconds(60)) {
     MetricasFixas m(disco_falha);
     static const std::vector<RamSpeedEntry> speeds{{"BANK 0", 3200}};
@@ -39,8 +39,13 @@ Rodada rodar(bool disco_falha, const std::function<std::string()>& saude_do_disc
                &speeds,
                [&r](auto t) { r.sonos.push_back(t); },
                {{Rotulo::label_disco_health, saude_do_disco},
-                {Rotulo::label_ram_health, [] { return std::string("RAM ok"); }},
-                {Rotulo::label_cpu_health, [] { return std::string("CPU ok"); }}}};
+                {Rotulo::label_ram_health,
+                 [] {
+                     return Veredito{"RAM ok", Estado::ok};
+                 }},
+                {Rotulo::label_cpu_health, [] {
+                     return Veredito{"CPU ok", Estado::ok};
+                 }}}};
     auto sem_nada = [] { return Lista<Win32_DesktopMonitor>(std::vector<Win32_DesktopMonitor>{}); };
     const FontesDePerifericos perifericos{
         sem_nada,
@@ -62,6 +67,12 @@ std::vector<std::pair<std::string, std::string>> pares(
     return p;
 }
 
+std::vector<std::string> estados(const std::vector<CartaoPreenchido>& cartoes) {
+    std::vector<std::string> e;
+    for (const auto& c : cartoes) e.push_back(nome_do_estado(c.estado));
+    return e;
+}
+
 TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
     const auto r = rodar(false);
     EXPECT_EQ(r.sonos, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
@@ -80,12 +91,18 @@ TEST(Relatorio, TodosOsCartoesNaOrdemDaPaginaComOProcessadorMedidoNoIntervalo) {
              "⌨️ Teclado(s): ❌ Falha na consulta: sem acesso\n🌐 Rede(s): ❌ Nenhum | ❌ "
              "Nenhum"},
         }));
+    // The keyboards could not be listed: the connectivity card cannot say what is attached.
+    EXPECT_EQ(estados(r.cartoes),
+              (std::vector<std::string>{"ok", "ok", "ok", "ok", "ok", "ok", "indeterminado"}));
 }
 
 TEST(Relatorio, UmaAmostraQueFalhaDeixaOsCartoesDeUsoVaziosComoNaJanela) {
     const auto r = rodar(true);
     ASSERT_EQ(r.cartoes.size(), 7u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.cartoes[i].texto, "") << r.cartoes[i].titulo;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.cartoes[i].texto, "") << r.cartoes[i].titulo;
+        EXPECT_EQ(r.cartoes[i].estado, Estado::indeterminado) << r.cartoes[i].titulo;
+    }
     EXPECT_EQ(r.cartoes[3].texto, "Disco 1: OK ✅");
 }
 
@@ -93,21 +110,23 @@ TEST(Relatorio, UmaVerificacaoQueNaoTerminaNoPrazoDeixaSoOSeuCartaoVazio) {
     // The stuck check's thread outlives the test, as it would the report.
     const auto travado = [] {
         std::this_thread::sleep_for(std::chrono::hours(1));
-        return std::string("tarde demais");
+        return Veredito{"tarde demais", Estado::ok};
     };
     const auto inicio = std::chrono::steady_clock::now();
     const auto r = rodar(false, travado, std::chrono::milliseconds(300));
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
     ASSERT_EQ(r.cartoes.size(), 7u);
     EXPECT_EQ(r.cartoes[3].texto, "");
+    EXPECT_EQ(r.cartoes[3].estado, Estado::vazio);
     EXPECT_EQ(r.cartoes[4].texto, "RAM ok");
     EXPECT_EQ(r.cartoes[5].texto, "CPU ok");
     EXPECT_EQ(r.cartoes[0].texto, "Uso da CPU: 12.5%");
 }
 
 TEST(Relatorio, TituloTextoELinhaEmBrancoEntreCartoes) {
-    EXPECT_EQ(formatar_relatorio(
-                  {{"CPU", "Uso da CPU: 1.0%"}, {"RAM", "a\nb\n"}, {"Saúde do Disco", ""}}),
+    EXPECT_EQ(formatar_relatorio({{"CPU", "Uso da CPU: 1.0%", Estado::ok},
+                                  {"RAM", "a\nb\n", Estado::ok},
+                                  {"Saúde do Disco", "", Estado::vazio}}),
               "CPU\nUso da CPU: 1.0%\n\nRAM\na\nb\n\nSaúde do Disco\n\n");
 }
 

@@ -26,7 +26,7 @@ void PrintTo(const CasoDeRelatorio& c, std::ostream* os) { *os << c.nome_do_caso
 class Relatorio : public testing::TestWithParam<CasoDeRelatorio> {};
 
 TEST_P(Relatorio, VereditoEModelo) {
-    EXPECT_EQ(status_do_relatorio(GetParam().relatorio), GetParam().status);
+    EXPECT_EQ(status_da_saude(saude_do_relatorio(GetParam().relatorio)), GetParam().status);
     EXPECT_EQ(modelo_do_relatorio(GetParam().relatorio), GetParam().modelo);
 }
 

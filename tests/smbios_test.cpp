@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,9 @@ struct Modulo {
     std::uint16_t tamanho = 8192;
     std::uint16_t velocidade = 3200;
     std::uint32_t velocidade_estendida = 0;
-    std::string banco = "BANK 0";
+    // A view, not a string: GCC 12 at -O3 warns that a defaulted string member of a designated
+    // initializer inside testing::Values may be used uninitialized.
+    std::string_view banco = "BANK 0";
 };
 
 // A memory device structure whose only string is the bank locator, cut to `comprimento`.
@@ -77,6 +80,9 @@ struct CasoDeFixture {
     std::vector<Registro> esperado;
 };
 
+// Test names print the parameter: its name keeps them short and the same in every build.
+void PrintTo(const CasoDeFixture& c, std::ostream* os) { *os << c.nome; }
+
 class SmbiosFixture : public testing::TestWithParam<CasoDeFixture> {};
 
 TEST_P(SmbiosFixture, ListsTheInstalledModulesInTableOrder) {
@@ -108,6 +114,8 @@ struct CasoDeCampos {
     Modulo modulo;
     std::optional<Registro> esperado;  // absent: not a module
 };
+
+void PrintTo(const CasoDeCampos& c, std::ostream* os) { *os << c.nome; }
 
 class SmbiosCampos : public testing::TestWithParam<CasoDeCampos> {};
 
@@ -158,6 +166,8 @@ struct CasoDeTexto {
     Texto esperado;
 };
 
+void PrintTo(const CasoDeTexto& c, std::ostream* os) { *os << c.nome; }
+
 class SmbiosTexto : public testing::TestWithParam<CasoDeTexto> {};
 
 TEST_P(SmbiosTexto, BankLabelIsTrimmedValidUtf8) {
@@ -191,6 +201,8 @@ struct CasoHostil {
     Bytes tabela;
     std::size_t modulos;
 };
+
+void PrintTo(const CasoHostil& c, std::ostream* os) { *os << c.nome; }
 
 class SmbiosHostil : public testing::TestWithParam<CasoHostil> {};
 

@@ -37,16 +37,23 @@ TEST(IniciarAtualizacao, OLoopDeUsoEscreveOsTresCartoesACadaPassagemECadaVerific
     static auto& recebidos = *new Recebidos;
     static std::atomic<int> sonos{0};
     // Two quick passes, then the loop goes quiet for the rest of the run.
-    Servicos servicos{
-        &metricas,
-        &speeds,
-        [](auto) {
-            std::this_thread::sleep_for(++sonos < 2 ? std::chrono::milliseconds(1)
-                                                    : std::chrono::hours(1));
-        },
-        {{Rotulo::label_disco_health, [] { return std::string("Disco 1 (X - /dev/sda): OK ✅"); }},
-         {Rotulo::label_ram_health, [] { return std::string("RAM ok"); }},
-         {Rotulo::label_cpu_health, [] { return std::string("CPU ok"); }}}};
+    Servicos servicos{&metricas,
+                      &speeds,
+                      [](auto) {
+                          std::this_thread::sleep_for(++sonos < 2 ? std::chrono::milliseconds(1)
+                                                                  : std::chrono::hours(1));
+                      },
+                      {{Rotulo::label_disco_health,
+                        [] {
+                            return Veredito{"Disco 1 (X - /dev/sda): OK ✅", Estado::ok};
+                        }},
+                       {Rotulo::label_ram_health,
+                        [] {
+                            return Veredito{"RAM ok", Estado::ok};
+                        }},
+                       {Rotulo::label_cpu_health, [] {
+                            return Veredito{"CPU ok", Estado::ok};
+                        }}}};
     iniciar_atualizacao(servicos, [](Rotulo r, std::string t) {
         std::lock_guard trava(recebidos.trava);
         recebidos.textos.emplace_back(r, std::move(t));

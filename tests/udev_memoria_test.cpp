@@ -50,6 +50,9 @@ struct Captura {
     std::string tabela;
 };
 
+// Test names print the parameter: its name keeps them short and the same in every build.
+void PrintTo(const Captura& c, std::ostream* os) { *os << c.propriedades; }
+
 class UdevCaptura : public testing::TestWithParam<Captura> {};
 
 // The udev path is the fallback for users who may not read the table: both must agree.
@@ -114,6 +117,8 @@ struct CasoDeVelocidade {
     std::optional<std::string> valor;
     Numero esperado;
 };
+
+void PrintTo(const CasoDeVelocidade& c, std::ostream* os) { *os << c.nome; }
 
 class UdevVelocidade : public testing::TestWithParam<CasoDeVelocidade> {};
 

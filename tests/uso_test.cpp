@@ -17,6 +17,9 @@ struct CasoDeRam {
     const char* esperado;
 };
 
+// Test names print the parameter: its name keeps them short and the same in every build.
+void PrintTo(const CasoDeRam& c, std::ostream* os) { *os << c.nome; }
+
 class TextoRam : public testing::TestWithParam<CasoDeRam> {};
 
 TEST_P(TextoRam, MontaUsoEVelocidadesLinhaALinha) {

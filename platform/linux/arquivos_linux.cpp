@@ -38,12 +38,12 @@ Leitura ler_arquivo(const std::filesystem::path& caminho) {
     return leitura;
 }
 
-std::string mensagem_do_sistema(int erro) {
-    return std::error_code(erro, std::generic_category()).message();
-}
-
 Failure falha_de_leitura(const std::filesystem::path& caminho, std::error_code erro) {
-    return {"não foi possível ler " + caminho.string() + ": " + erro.message()};
+    const auto motivo =
+        erro.category() == std::generic_category() || erro.category() == std::system_category()
+            ? mensagem_do_sistema(erro.value())
+            : erro.message();
+    return {"não foi possível ler " + caminho.string() + ": " + motivo};
 }
 
 }  // namespace veltrim

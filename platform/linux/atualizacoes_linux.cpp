@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,20 @@ std::string texto_do_campo(const json& objeto, const char* chave) {
     const auto campo = objeto.find(chave);
     if (campo == objeto.end() || !campo->is_string()) return {};
     return campo->get<std::string>();
+}
+
+// fwupdmgr's client prefixes this when the daemon is not there to ask (not running, no system
+// bus); fwupd gives no code of its own for it.
+constexpr std::string_view SEM_SERVICO = "Failed to connect to daemon";
+
+// A Portuguese sentence for fwupd's own English message, which follows it in parentheses.
+std::string explicar_mensagem_do_fwupd(const std::string& mensagem) {
+    const std::string_view frase =
+        mensagem.starts_with(SEM_SERVICO)
+            ? "o serviço do fwupd não está rodando; inicie-o com \"systemctl start fwupd\" ou "
+              "reinicie o computador e tente de novo"
+            : "o fwupd não conseguiu buscar as atualizações; tente de novo mais tarde";
+    return std::string(frase) + " (" + mensagem + ")";
 }
 
 // The message of fwupd's error object, {"Error": {"Domain", "Code", "Message"}}.
@@ -81,7 +96,8 @@ BuscaDeAtualizacoes titulos_do_fwupd(const ProcessoConcluido& p) {
     // the status 2 of its other modes means the same, whatever it printed with it.
     if (p.sinal == 0 && p.status == NADA_A_FAZER) return {};
     const auto resposta = json::parse(p.saida, nullptr, false);
-    if (auto mensagem = mensagem_de_erro(resposta)) return falha(std::move(*mensagem));
+    if (auto mensagem = mensagem_de_erro(resposta))
+        return falha(explicar_mensagem_do_fwupd(*mensagem));
     if (!terminou_bem(p)) return falha("fwupdmgr " + descrever_termino(p));
     if (resposta.is_discarded()) return falha(INVALIDA + "JSON malformado");
     if (!resposta.is_object()) return falha(INVALIDA + "o JSON não é um objeto");

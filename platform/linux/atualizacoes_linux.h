@@ -13,7 +13,8 @@ namespace veltrim::linux_os {
 // One title "<device Vendor> - <device Name> - <release Version>" per release in the output of
 // `fwupdmgr get-updates --json`, devices and releases in fwupd's order; a part fwupd left out
 // (or gave as a non-string) is empty. Exit status 2 and an empty or missing device list are
-// nothing to do. fwupd's own error object fails the search with fwupd's message.
+// nothing to do. fwupd's own error object fails the search with a Portuguese sentence on what
+// failed and what to do, and fwupd's message in parentheses.
 BuscaDeAtualizacoes titulos_do_fwupd(const ProcessoConcluido& p);
 
 // fwupd may ask the network for metadata, which takes a while; one that has not answered by

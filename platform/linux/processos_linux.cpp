@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/arquivos.h"
+#include "platform/linux/mensagens_do_sistema_linux.h"
 #include "platform/processos.h"
 #include "platform/utf8.h"
 
@@ -38,7 +39,7 @@ constexpr milliseconds SEM_PIDFD{20};
 std::array<std::atomic<pid_t>, 256> grupos_vivos{};
 
 Failure nao_iniciado(const std::string& programa, int erro) {
-    return {"não foi possível iniciar " + programa + ": " + mensagem_do_sistema(erro)};
+    return {"não foi possível iniciar " + programa + ": " + linux_os::mensagem_ao_iniciar(erro)};
 }
 
 // Closes a descriptor on every way out.

@@ -62,10 +62,16 @@ std::optional<std::string> nome_usb(const fs::path& interface_usb) {
     return nome;
 }
 
-std::optional<std::string> nome_do_aparelho(const fs::path& dispositivo, CatalogoPci& catalogo) {
-    const auto bus = barramento(dispositivo);
-    if (bus == "pci") return nome_pci(dispositivo, catalogo);
-    if (bus == "usb") return nome_usb(dispositivo);
+// The interface's device may sit on a bus of its own under the adapter (a virtio NIC is a
+// virtio device below its PCI function), so the name comes from the nearest PCI or USB ancestor.
+std::optional<std::string> nome_do_aparelho(fs::path dispositivo, const fs::path& topo,
+                                            CatalogoPci& catalogo) {
+    for (; dispositivo.has_relative_path() && dispositivo != topo;
+         dispositivo = dispositivo.parent_path()) {
+        const auto bus = barramento(dispositivo);
+        if (bus == "pci") return nome_pci(dispositivo, catalogo);
+        if (bus == "usb") return nome_usb(dispositivo);
+    }
     return std::nullopt;
 }
 
@@ -99,7 +105,9 @@ std::string descricao_do_adaptador(const fs::path& raiz, const std::string& inte
     std::error_code erro;
     const auto dispositivo = fs::canonical(raiz / "sys/class/net" / interface / "device", erro);
     // Virtual interfaces (bridges, tunnels, veth) have no device link.
-    auto nome = erro ? std::nullopt : nome_do_aparelho(dispositivo, catalogo);
+    if (erro) return utf8_valido(interface, true);
+    const auto topo = fs::weakly_canonical(raiz / "sys/devices", erro);
+    auto nome = nome_do_aparelho(dispositivo, topo, catalogo);
     return nome ? *nome : utf8_valido(interface, true);
 }
 

@@ -15,7 +15,7 @@ passo_compilar() {
     build=$(pasta_build_windows)
     cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$raiz/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIM_GUI=ON -DVELTRIM_QT="$(pasta_qt)" \
-        -DVELTRIM_PORTAUDIO="$(pasta_portaudio)" \
+        -DVELTRIM_PORTAUDIO="$(pasta_portaudio)" -DVELTRIM_WERROR="${VELTRIM_WERROR:-OFF}" \
         >/dev/null
     cmake --build "$build" -j "$(tarefas_paralelas)"
 }

@@ -68,7 +68,10 @@ CARTOES = {
 }
 DRIVERS = [["Todos os drivers estão atualizados", "", "", ""]]
 SEM_REGISTRO = ("sem acesso ao registro do sistema: o journal não mostra mensagens do kernel a "
-                "este usuário e /dev/kmsg: Permission denied")
+                "este usuário e /dev/kmsg: este usuário não tem permissão de acesso; tente como "
+                "administrador (Permission denied)")
+NAO_INSTALADO = ("o programa não está instalado; instale-o e tente de novo "
+                 "(No such file or directory)")
 
 
 class Caso:
@@ -97,6 +100,8 @@ class Caso:
         self.espera = 20
         self.janela = False
         self.cartoes = dict(CARTOES)
+        # The report's "estado" of each card; the window shows only the texts.
+        self.estados = {titulo: "ok" for titulo in CARTOES}
         self.drivers = DRIVERS
         self.vezes = 1
         self.segundos = 40  # how long the whole case may take
@@ -105,6 +110,7 @@ class Caso:
     def com(self, **mudancas):
         outro = copy.copy(self)
         outro.cartoes = dict(self.cartoes)
+        outro.estados = dict(self.estados)
         for chave, valor in mudancas.items():
             setattr(outro, chave, valor)
         return outro
@@ -112,6 +118,11 @@ class Caso:
     def esperando(self, **cartoes):
         outro = self.com()
         outro.cartoes.update({TITULOS[chave]: valor for chave, valor in cartoes.items()})
+        return outro
+
+    def julgando(self, **estados):
+        outro = self.com()
+        outro.estados.update({TITULOS[chave]: valor for chave, valor in estados.items()})
         return outro
 
 
@@ -131,32 +142,42 @@ CASOS = [
     BASE.com(janela=True),
     BASE.com(nome="smartctl ausente", smartctl="ausente").esperando(
         saude_disco="Erro geral no smartctl: não foi possível iniciar /usr/sbin/smartctl: "
-                    "No such file or directory"),
+                    + NAO_INSTALADO).julgando(saude_disco="indeterminado"),
     BASE.com(nome="smartctl sem permissão de execução", smartctl="sem_execucao").esperando(
         saude_disco=f"Erro geral no smartctl: não foi possível iniciar {RECURSOS}/smartctl: "
-                    "Permission denied"),
+                    "o arquivo do programa não pode ser executado; reinstale o programa "
+                    "(Permission denied)").julgando(saude_disco="indeterminado"),
     BASE.com(nome="lista de discos falhando",
              respostas=dict(BASE.respostas, **{"scan-open": None})).esperando(
-        saude_disco="Erro geral no smartctl: smartctl --scan-open terminou com status 1"),
+        saude_disco="Erro geral no smartctl: smartctl --scan-open terminou com status 1"
+    ).julgando(saude_disco="indeterminado"),
     BASE.com(nome="um disco com falhas e um inacessível",
              respostas=dict(BASE.respostas, sdb="ata_falhando", nvme0="virtio_sem_tipo")).esperando(
         saude_disco="Disco 1 (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
                     "Disco 2 (KRONA HDD 2TB KH2000 - /dev/sdb): ⚠️ Com falhas!\n\n"
-                    "Disco 3 (/dev/nvme0): ❌ Não foi possível acessar via SMART."),
+                    "Disco 3 (/dev/nvme0): ❌ Não foi possível acessar via SMART."
+    ).julgando(saude_disco="alerta"),
     # The card stays empty while the query runs; the report waits three seconds for it.
     BASE.com(nome="um disco travado", travados=["sdb"], espera=3, janela=True).esperando(
-        saude_disco=""),
+        saude_disco="").julgando(saude_disco="vazio"),
+    BASE.com(nome="erro de memória no registro", kmsg=FIXTURES / "kmsg/erro_de_memoria.kmsg",
+             janela=True).esperando(
+        saude_ram="⚠️ Erros críticos de RAM detectados pelo WHEA!",
+        saude_cpu="⚠️ Erros críticos de CPU detectados pelo WHEA!").julgando(
+        saude_ram="alerta", saude_cpu="alerta"),
     # Both hold a memory error that the check would report if it could read them.
     BASE.com(nome="journal e /dev/kmsg ilegíveis", registro_ilegivel=True,
              kmsg=FIXTURES / "kmsg/erro_de_memoria.kmsg", janela=True).esperando(
         saude_ram="Erro ao checar eventos da RAM: " + SEM_REGISTRO,
-        saude_cpu="Erro ao checar eventos da CPU: " + SEM_REGISTRO),
+        saude_cpu="Erro ao checar eventos da CPU: " + SEM_REGISTRO).julgando(
+        saude_ram="indeterminado", saude_cpu="indeterminado"),
     BASE.com(nome="fwupdmgr ausente", fwupd=None, janela=True, drivers=[[
         "Erro ao consultar atualizações: não foi possível iniciar /usr/bin/fwupdmgr: "
-        "No such file or directory", "", "", ""]]),
+        + NAO_INSTALADO, "", "", ""]]),
     BASE.com(nome="serviço do fwupd parado", fwupd=("erro_daemon.json", 1), janela=True, drivers=[[
-        "Erro ao consultar atualizações: Failed to connect to daemon: Could not connect: "
-        "No such file or directory", "", "", ""]]),
+        "Erro ao consultar atualizações: o serviço do fwupd não está rodando; inicie-o com "
+        "\"systemctl start fwupd\" ou reinicie o computador e tente de novo (Failed to connect "
+        "to daemon: Could not connect: No such file or directory)", "", "", ""]]),
     BASE.com(nome="resposta do fwupd malformada", fwupd=("malformado.json", 0), janela=True,
              drivers=[["Erro ao consultar atualizações: resposta inválida do fwupd: "
                        "JSON malformado", "", "", ""]]),
@@ -185,7 +206,8 @@ CASOS = [
              deixam=["scan-open", "sda", "sdb", "nvme0"]),
     BASE.com(nome="smartctl com 50 MB de resposta", janela=True,
              gerados={"sdb": 50_000_000}).esperando(
-        saude_disco=f"Erro geral no smartctl: a saída de {RECURSOS}/smartctl passou de 8 MiB"),
+        saude_disco=f"Erro geral no smartctl: a saída de {RECURSOS}/smartctl passou de 8 MiB"
+    ).julgando(saude_disco="indeterminado"),
     BASE.com(nome="modelo de disco com caracteres de controle", janela=True, saida_cheia=True,
              respostas=dict(BASE.respostas, sda=(FIXTURES / "smartctl/ata_saudavel.txt")
                             .read_bytes().replace(b"KRONA SSD 500GB",
@@ -198,7 +220,8 @@ CASOS = [
                                         for i in range(5000)).encode(),
                         "padrao": "ata_saudavel"}).esperando(
         saude_disco="\n\n".join([f"Disco {i + 1} (KRONA SSD 500GB - /dev/sd{i}): OK ✅"
-                                  for i in range(100)] + ["+4900 outros"])),
+                                  for i in range(100)] + ["+4900 outros"])
+    ).julgando(saude_disco="indeterminado"),
     BASE.com(nome="PortAudio sem aparelhos", alsa=FIXTURES / "alsa/sem_aparelhos.conf",
              janela=True).esperando(
         perifericos="\n".join(PERIFERICOS[:1] + ["✅ Saída de áudio: ❌ Nenhum | ❌ Nenhum",
@@ -359,14 +382,19 @@ def confere(esperado, obtido):
     return esperado == obtido
 
 
-def diferencas_dos_cartoes(caso, cartoes):
+def diferencas_dos_cartoes(caso, cartoes, com_estados):
     esperados = list(caso.cartoes.items())
     obtidos = [(c.get("titulo"), c.get("texto")) for c in cartoes]
     if [t for t, _ in obtidos] != [t for t, _ in esperados]:
         return [f"  cartões {[t for t, _ in obtidos]}, esperados {[t for t, _ in esperados]}"]
-    return [f"  {titulo}: {obtido!r}\n    esperado {mostrar(esperado)}"
-            for (titulo, esperado), (_, obtido) in zip(esperados, obtidos)
-            if not confere(esperado, obtido)]
+    problemas = [f"  {titulo}: {obtido!r}\n    esperado {mostrar(esperado)}"
+                 for (titulo, esperado), (_, obtido) in zip(esperados, obtidos)
+                 if not confere(esperado, obtido)]
+    if com_estados:
+        problemas += [f"  {c['titulo']}: estado {c.get('estado')!r}, esperado "
+                      f"{caso.estados[c['titulo']]!r}"
+                      for c in cartoes if c.get("estado") != caso.estados[c["titulo"]]]
+    return problemas
 
 
 def mostrar(esperado):
@@ -408,7 +436,7 @@ def verificar(caso, raiz):
                   limite)
         limites(r, "veltrim-relatorio --json", problemas, medidas)
         if (relatorio := saida_json(r, "veltrim-relatorio --json", problemas)) is not None:
-            problemas += diferencas_dos_cartoes(caso, relatorio.get("cartoes", []))
+            problemas += diferencas_dos_cartoes(caso, relatorio.get("cartoes", []), True)
     if caso.cartoes["Saúde do Disco"] == "":
         # In the text report an empty card is its title over an empty line, then the blank
         # line between cards.
@@ -428,7 +456,7 @@ def verificar(caso, raiz):
         limites(r, "veltrim", problemas, medidas)
         if (janela := saida_json(r, "veltrim", problemas)) is not None:
             problemas += ["  janela:" + p[1:]
-                          for p in diferencas_dos_cartoes(caso, janela.get("cartoes", []))]
+                          for p in diferencas_dos_cartoes(caso, janela.get("cartoes", []), False)]
             medidas["ui"] = janela.get("cpu_da_ui_ms", 0)
             if janela.get("cpu_da_ui_ms", 0) > CPU_DA_UI_MS:
                 problemas.append(f"  janela: a thread da interface usou {janela['cpu_da_ui_ms']} ms "
@@ -440,8 +468,8 @@ def verificar(caso, raiz):
         with open("/dev/full", "wb") as cheio:
             r = rodar(pasta, [RELATORIO, "--espera", caso.espera], ambiente(pasta, False), limite,
                       saida=cheio)
-        esperado = ("veltrim-relatorio: não foi possível escrever o relatório: No space left on "
-                    "device\n")
+        esperado = ("veltrim-relatorio: não foi possível escrever o relatório: o disco está cheio; "
+                    "libere espaço e tente de novo (No space left on device)\n")
         if r.returncode != 1 or r.stderr.decode(errors="replace") != esperado:
             problemas.append(f"  saída em /dev/full: status {r.returncode}, erros {r.stderr!r}")
     segundos = time.monotonic() - inicio

@@ -408,17 +408,21 @@ class TelaPrincipalTest : public QObject {
         static auto& metricas = *new MetricasFixas;
         static const auto& speeds = *new std::vector<RamSpeedEntry>;
         auto* root = new JanelaPrincipal;
-        const Servicos servicos{
-            &metricas,
-            &speeds,
-            [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
-            {{Rotulo::label_disco_health,
-              [] {
-                  std::this_thread::sleep_for(std::chrono::hours(1));
-                  return std::string("nunca");
-              }},
-             {Rotulo::label_ram_health, [] { return std::string("RAM saudável"); }},
-             {Rotulo::label_cpu_health, [] { return std::string("CPU saudável"); }}}};
+        const Servicos servicos{&metricas,
+                                &speeds,
+                                [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
+                                {{Rotulo::label_disco_health,
+                                  [] {
+                                      std::this_thread::sleep_for(std::chrono::hours(1));
+                                      return Veredito{"nunca", Estado::ok};
+                                  }},
+                                 {Rotulo::label_ram_health,
+                                  [] {
+                                      return Veredito{"RAM saudável", Estado::ok};
+                                  }},
+                                 {Rotulo::label_cpu_health, [] {
+                                      return Veredito{"CPU saudável", Estado::ok};
+                                  }}}};
         root->pagina().construir_frame_loading();
         root->show();
         std::thread carregador([root, servicos] {

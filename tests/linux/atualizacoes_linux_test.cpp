@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
              fixture("erro_daemon.json"),
              1,
              {},
-             "Failed to connect to daemon: Could not connect: No such file or directory"},
+             "o serviço do fwupd não está rodando; inicie-o com \"systemctl start fwupd\" ou "
+             "reinicie o computador e tente de novo (Failed to connect to daemon: Could not "
+             "connect: No such file or directory)"},
         // Cut inside the second device: the releases before the cut are not offered either.
         Caso{"Malformado",
              fixture("malformado.json"),
@@ -84,7 +86,8 @@ TEST(BuscaNoFwupdSemFerramenta, FalhaAoIniciar) {
     const auto busca = buscar_no_fwupd("/nao/existe/fwupdmgr", PRAZO_DO_FWUPD);
     EXPECT_TRUE(busca.titulos.empty());
     EXPECT_EQ(busca.falha,
-              "não foi possível iniciar /nao/existe/fwupdmgr: No such file or directory");
+              "não foi possível iniciar /nao/existe/fwupdmgr: o programa não está instalado; "
+              "instale-o e tente de novo (No such file or directory)");
 }
 
 // A daemon that never answers: the search ends at its deadline, so the window gets its row.
@@ -100,9 +103,17 @@ TEST(BuscaNoFwupdSemResposta, FalhaNoPrazo) {
     EXPECT_EQ(busca.falha, fwupdmgr.string() + " não respondeu em 1 s");
 }
 
+// What fwupdmgr did, kept as plain values: GCC 12 at -O3 warns that the string of a
+// ProcessoConcluido built inside testing::Values may be used uninitialized.
+struct Termino {
+    int status;
+    int sinal;
+    const char* saida;
+};
+
 struct CasoDeFormato {
     const char* nome;
-    ProcessoConcluido processo;
+    Termino processo;
     Titulos titulos;
     std::optional<std::string> falha;
 };
@@ -113,7 +124,8 @@ class TitulosDoFwupd : public testing::TestWithParam<CasoDeFormato> {};
 
 TEST_P(TitulosDoFwupd, TitulosEFalha) {
     const auto& caso = GetParam();
-    const auto busca = titulos_do_fwupd(caso.processo);
+    const auto busca =
+        titulos_do_fwupd({caso.processo.status, caso.processo.sinal, caso.processo.saida});
     EXPECT_EQ(busca.titulos, caso.titulos);
     EXPECT_EQ(busca.falha, caso.falha);
 }
@@ -149,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"Error": {"Domain": "FwupdError", "Code": 8,
                                      "Message": "failed to find nonexistentdevice"}})"},
                       {},
-                      "failed to find nonexistentdevice"},
+                      "o fwupd não conseguiu buscar as atualizações; tente de novo mais tarde "
+                      "(failed to find nonexistentdevice)"},
         CasoDeFormato{"ErroSemMensagem",
                       {1, 0, R"({"Error": {"Domain": "FwupdError", "Code": 0}})"},
                       {},

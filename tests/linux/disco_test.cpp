@@ -27,6 +27,7 @@ struct Resposta {
 
 struct Caso {
     const char* nome;
+    Estado estado;
     std::string scan;
     std::vector<Resposta> consultas;
     std::vector<Win32_LogicalDisk> discos;
@@ -43,7 +44,9 @@ TEST_P(DiagnosticoDisco, TextoEChamadas) {
     FerramentaFalsa smartctl;
     smartctl.responder(caso.scan);
     for (const auto& r : caso.consultas) smartctl.responder(r.saida, r.status);
-    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives(caso.discos)), caso.esperado);
+    const auto veredito = diagnostico_disco(smartctl.caminho(), drives(caso.discos));
+    EXPECT_EQ(veredito.texto, caso.esperado);
+    EXPECT_EQ(nome_do_estado(veredito.estado), nome_do_estado(caso.estado));
     auto chamadas = smartctl.chamadas();
     ASSERT_FALSE(chamadas.empty());
     EXPECT_EQ(chamadas.front(), Args{"--scan-open"});
@@ -55,18 +58,21 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, DiagnosticoDisco,
     testing::Values(
         Caso{"TipoEComentario",
+             Estado::ok,
              "/dev/sda -d sat # /dev/sda [SAT], ATA device\n",
              {{SAUDAVEL}},
              {},
              "Disco 1 (KRONA SSD 1TB - /dev/sda): OK ✅",
              {{"-a", "/dev/sda", "-d", "sat"}}},
         Caso{"DSemTipoNoFimDaLinha",
+             Estado::ok,
              "/dev/sdb -d\n",
              {{SAUDAVEL}},
              {},
              "Disco 1 (KRONA SSD 1TB - /dev/sdb): OK ✅",
              {{"-a", "/dev/sdb"}}},
         Caso{"TresDiscosNumeradosPelaLinhaContandoAsQueFalharam",
+             Estado::indeterminado,
              "/dev/sda -d sat # a\n/dev/sdb -d sat # b\n/dev/nvme0 -d nvme # c\n",
              {{"Smartctl open device: /dev/sda failed: Permission denied\n", 2},
               {SAUDAVEL},
@@ -79,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
               {"-a", "/dev/sdb", "-d", "sat"},
               {"-a", "/dev/nvme0", "-d", "nvme"}}},
         Caso{"PassedGanhaDeFailed",
+             Estado::ok,
              "/dev/sda\n",
              {{"FAILED before\nDevice Model: X\nPASSED\n"}},
              {},
              "Disco 1 (X - /dev/sda): OK ✅",
              {{"-a", "/dev/sda"}}},
         Caso{"SemLinhaDeModeloNemVeredito",
+             Estado::indeterminado,
              "/dev/sda\n",
              {{"Serial Number: Y\n"}},
              {},
@@ -93,43 +101,56 @@ INSTANTIATE_TEST_SUITE_P(
         // Run by an ordinary user, the scan cannot open the disk and comments it out; it is
         // still a disk, which the query then cannot open either (bit 1).
         Caso{"DispositivoQueOScanNaoAbriu",
+             Estado::indeterminado,
              "# /dev/sda -d scsi # /dev/sda, SCSI device open failed: Permission denied\n",
              {{"", 2}},
              {},
              "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.",
              {{"-a", "/dev/sda", "-d", "scsi"}}},
         Caso{"ModelFamilyAntesDeDeviceModel",
+             Estado::ok,
              "/dev/sda\n",
              {{"Model Family:  Familia: Z  \nDevice Model: Modelo\nPASSED\n"}},
              {},
              "Disco 1 (Familia: Z - /dev/sda): OK ✅",
              {{"-a", "/dev/sda"}}},
         Caso{"SaidaQueReprovaOTesteComBitDeFalha",
+             Estado::alerta,
              "/dev/sda\n",
              {{"Device Model: W\nSMART overall-health self-assessment test result: FAILED!\n", 8}},
              {},
              "Disco 1 (W - /dev/sda): ⚠️ Com falhas!",
              {{"-a", "/dev/sda"}}},
         Caso{"BitsDeAchadosNaoImpedemOVeredito",
+             Estado::ok,
              "/dev/sda\n",
              {{"Device Model: W\nPASSED\n", 64}},
              {},
              "Disco 1 (W - /dev/sda): OK ✅",
              {{"-a", "/dev/sda"}}},
         Caso{"LinhaDeComandoRejeitadaEhFaltaDeAcesso",
+             Estado::indeterminado,
              "/dev/sda\n",
              {{"PASSED\n", 1}},
              {},
              "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.",
              {{"-a", "/dev/sda"}}},
-        Caso{"ScanSoComEspacos", "  \n \t\n", {}, {}, "❌ Nenhum disco encontrado.", {}},
+        Caso{"ScanSoComEspacos",
+             Estado::indeterminado,
+             "  \n \t\n",
+             {},
+             {},
+             "❌ Nenhum disco encontrado.",
+             {}},
         Caso{"LinhaEmBrancoEntreOutrasEhErroGeral",
+             Estado::indeterminado,
              "/dev/sda\n\n/dev/sdb\n",
              {{SAUDAVEL}},
              {},
              "Erro geral no smartctl: a linha 2 da lista de discos está vazia",
              {{"-a", "/dev/sda"}}},
         Caso{"CRLFESaidaInvalida",
+             Estado::ok,
              "/dev/sda\r\n/dev/sdb\r\n",
              {{"Device Model: A\xff\r\nPASSED\r\n"}, {"Device Model: B\rPASSED"}},
              {},
@@ -140,24 +161,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DiagnosticoDiscoFalhas, ErrosGeraisDescartamOQueJaFoiColetado) {
     FerramentaFalsa scan_falha;
     scan_falha.responder("/dev/sda\n", 1);
-    EXPECT_EQ(diagnostico_disco(scan_falha.caminho(), drives()),
+    EXPECT_EQ(diagnostico_disco(scan_falha.caminho(), drives()).texto,
               "Erro geral no smartctl: smartctl --scan-open terminou com status 1");
 
-    EXPECT_EQ(diagnostico_disco("/nao/existe/smartctl", drives()),
-              "Erro geral no smartctl: não foi possível iniciar /nao/existe/smartctl: No such file "
-              "or directory");
+    EXPECT_EQ(
+        diagnostico_disco("/nao/existe/smartctl", drives()).texto,
+        "Erro geral no smartctl: não foi possível iniciar /nao/existe/smartctl: o programa não "
+        "está instalado; instale-o e tente de novo (No such file or directory)");
 
     FerramentaFalsa sem_permissao;
     ::chmod(sem_permissao.caminho().c_str(), 0644);
-    EXPECT_EQ(diagnostico_disco(sem_permissao.caminho(), drives()),
+    EXPECT_EQ(diagnostico_disco(sem_permissao.caminho(), drives()).texto,
               "Erro geral no smartctl: não foi possível iniciar " + sem_permissao.caminho() +
-                  ": Permission denied");
+                  ": o arquivo do programa não pode ser executado; reinstale o programa "
+                  "(Permission denied)");
 
     FerramentaFalsa sem_discos_logicos;
     sem_discos_logicos.responder("/dev/sda\n");
     EXPECT_EQ(
         diagnostico_disco(sem_discos_logicos.caminho(),
-                          [] { return Lista<Win32_LogicalDisk>(Failure{"consulta recusada"}); }),
+                          [] { return Lista<Win32_LogicalDisk>(Failure{"consulta recusada"}); })
+            .texto,
         "Erro geral no smartctl: consulta recusada");
 }
 
@@ -167,14 +191,14 @@ TEST(DiagnosticoDiscoFalhas, ConsultaInterrompidaPorSinalEhFaltaDeAcesso) {
     std::ofstream(ferramenta)
         << "#!/bin/sh\n[ \"$1\" = --scan-open ] && { echo /dev/sda; exit 0; }\nkill -9 $$\n";
     ::chmod(ferramenta.c_str(), 0755);
-    EXPECT_EQ(diagnostico_disco(ferramenta.string(), drives()),
+    EXPECT_EQ(diagnostico_disco(ferramenta.string(), drives()).texto,
               "Disco 1 (/dev/sda): ❌ Não foi possível acessar via SMART.");
 }
 
 TEST(DiagnosticoDiscoFalhas, NomeDeDispositivoComSimbolosDoShellViraUmSoArgumento) {
     FerramentaFalsa smartctl;
     smartctl.responder("/dev/disk;$(id)`id`|x -d sat\n").responder(SAUDAVEL);
-    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()),
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()).texto,
               "Disco 1 (KRONA SSD 1TB - /dev/disk;$(id)`id`|x): OK ✅");
     EXPECT_EQ(smartctl.chamadas().back(), (Args{"-a", "/dev/disk;$(id)`id`|x", "-d", "sat"}));
 }
@@ -200,8 +224,10 @@ TEST(DiagnosticoDiscoFalhas, DiscosAlemDoLimiteSaoContadosNaoConsultados) {
     for (int i = 0; i < 150; ++i) scan += "/dev/sd" + std::to_string(i) + " -d sat # ATA device\n";
     smartctl.responder(scan);
     for (int i = 0; i < 100; ++i) smartctl.responder(SAUDAVEL);
-    const auto texto = diagnostico_disco(smartctl.caminho(), drives());
+    const auto [texto, estado] = diagnostico_disco(smartctl.caminho(), drives());
     EXPECT_EQ(smartctl.chamadas().size(), 101u);
+    // Nothing is known of the disks that were not asked.
+    EXPECT_EQ(estado, Estado::indeterminado);
     const std::string fim = "Disco 100 (KRONA SSD 1TB - /dev/sd99): OK ✅\n\n+50 outros";
     ASSERT_GE(texto.size(), fim.size());
     EXPECT_EQ(texto.substr(texto.size() - fim.size()), fim);
@@ -213,17 +239,19 @@ TEST(DiagnosticoDiscoRelatoriosReais, SataSaudavelSataFalhandoENvme) {
     for (const char* nome : {"ata_saudavel", "ata_falhando", "nvme_real"}) {
         smartctl.responder(fixture(std::string(nome) + ".txt"), status_da_fixture(nome));
     }
-    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives({{"/dev/sda", "/"}})),
+    const auto veredito = diagnostico_disco(smartctl.caminho(), drives({{"/dev/sda", "/"}}));
+    EXPECT_EQ(veredito.texto,
               "/ (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
               "Disco 2 (KRONA HDD 2TB KH2000 - /dev/sdb): ⚠️ Com falhas!\n\n"
               "Disco 3 (Samsung 980 PRO 1TB - /dev/nvme0): OK ✅");
+    EXPECT_EQ(veredito.estado, Estado::alerta);
 }
 
 TEST(DiagnosticoDiscoRelatoriosReais, DiscoVirtualSemTipoNaoEhAcessivel) {
     FerramentaFalsa smartctl;
     smartctl.responder("/dev/vda\n")
         .responder(fixture("virtio_sem_tipo.txt"), status_da_fixture("virtio_sem_tipo"));
-    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()),
+    EXPECT_EQ(diagnostico_disco(smartctl.caminho(), drives()).texto,
               "Disco 1 (/dev/vda): ❌ Não foi possível acessar via SMART.");
 }
 

@@ -21,7 +21,7 @@ std::pair<std::string, std::string> cartoes(const linux_os::FontesDoRegistro& fo
     auto consultar = [fontes](ErroDeHardware tipo) {
         return linux_os::primeiro_erro(tipo, fontes);
     };
-    return {verificar_erros_de_cpu(consultar), verificar_erros_de_memoria(consultar)};
+    return {verificar_erros_de_cpu(consultar).texto, verificar_erros_de_memoria(consultar).texto};
 }
 
 linux_os::FontesDoRegistro so_kmsg(const std::string& arquivo) {
@@ -57,15 +57,28 @@ TEST(ErrosDeHardware, SemFonteLegivelNaoHaFalsoLimpo) {
     const std::string motivo =
         "sem acesso ao registro do sistema: o journal não mostra mensagens do kernel a este "
         "usuário e " +
-        FIXTURES + "/kmsg/nao_existe.kmsg: No such file or directory";
+        FIXTURES + "/kmsg/nao_existe.kmsg: o arquivo não existe (No such file or directory)";
     EXPECT_EQ(cpu, "Erro ao checar eventos da CPU: " + motivo);
     EXPECT_EQ(ram, "Erro ao checar eventos da RAM: " + motivo);
 }
 
 TEST(ErrosDeHardware, SaidaSoDeLinhasEmBrancoEhLimpa) {
     auto consultar = [](ErroDeHardware) { return Result<std::string>(std::string("\n  \n\t\n")); };
-    EXPECT_EQ(verificar_erros_de_cpu(consultar), CPU_LIMPO);
-    EXPECT_EQ(verificar_erros_de_memoria(consultar), RAM_LIMPO);
+    EXPECT_EQ(verificar_erros_de_cpu(consultar).texto, CPU_LIMPO);
+    EXPECT_EQ(verificar_erros_de_memoria(consultar).texto, RAM_LIMPO);
+}
+
+TEST(ErrosDeHardware, EstadoDecididoPelaResposta) {
+    const std::pair<Result<std::string>, Estado> casos[] = {
+        {std::string("[Hardware Error]: x"), Estado::alerta},
+        {std::string(), Estado::ok},
+        {Failure{"sem acesso"}, Estado::indeterminado},
+    };
+    for (const auto& [resposta, estado] : casos) {
+        auto consultar = [&resposta](ErroDeHardware) { return resposta; };
+        EXPECT_EQ(verificar_erros_de_cpu(consultar).estado, estado) << nome_do_estado(estado);
+        EXPECT_EQ(verificar_erros_de_memoria(consultar).estado, estado) << nome_do_estado(estado);
+    }
 }
 
 // Journal files made from export-format fixtures by systemd-journal-remote, as the system

@@ -153,9 +153,12 @@ TEST(Processos, NaoIniciadoTemDescricaoPropria) {
     FerramentaFalsa sem_execucao;
     ::chmod(sem_execucao.caminho().c_str(), 0644);
     const std::pair<std::string, std::string> casos[] = {
-        {"/nao/existe/smartctl", "No such file or directory"},
-        {sem_execucao.caminho(), "Permission denied"},
-        {"/tmp", "Permission denied"},
+        {"/nao/existe/smartctl",
+         "o programa não está instalado; instale-o e tente de novo (No such file or directory)"},
+        {sem_execucao.caminho(),
+         "o arquivo do programa não pode ser executado; reinstale o programa (Permission denied)"},
+        {"/tmp",
+         "o arquivo do programa não pode ser executado; reinstale o programa (Permission denied)"},
     };
     for (const auto& [programa, motivo] : casos) {
         auto r = executar_processo(programa, {});

@@ -92,6 +92,8 @@ TEST(RedesDescricao, PeloPciPeloUsbOuPeloNomeDaInterface) {
         {"enx00e04c680001", "Veltrim USB 3.0 Gigabit Ethernet"},
         // No manufacturer string, and the product padded with spaces.
         {"wlx00c0ca000002", "802.11 n WLAN"},
+        // A virtio device below its PCI function: named by the function.
+        {"eth0", "Virtio 1.0 network device"},
         {"docker0", "docker0"},
         {"tun0", "tun0"},
         {"lo", "lo"},

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a card's check concluded, beside the text the card shows, for scripts that act on it.
+#pragma once
+
+#include <string>
+
+namespace veltrim {
+
+enum class Estado {
+    ok,             // judged, and nothing is wrong
+    alerta,         // judged, and something is: a failing disk, hardware errors in the log
+    indeterminado,  // could not judge; the text says why
+    vazio,          // the check had not ended when the answer was due
+};
+
+constexpr const char* nome_do_estado(Estado e) {
+    switch (e) {
+        case Estado::ok:
+            return "ok";
+        case Estado::alerta:
+            return "alerta";
+        case Estado::indeterminado:
+            return "indeterminado";
+        case Estado::vazio:
+            return "vazio";
+    }
+    return "";
+}
+
+// The worse of two conclusions about parts of one card: an alert outweighs what could not be
+// judged, which outweighs ok.
+constexpr Estado mais_grave(Estado a, Estado b) {
+    auto peso = [](Estado e) { return e == Estado::alerta ? 2 : e == Estado::ok ? 0 : 1; };
+    return peso(a) >= peso(b) ? a : b;
+}
+
+struct Veredito {
+    std::string texto;
+    Estado estado;
+};
+
+}  // namespace veltrim

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/erros_hardware.h"
 #include "platform/processos.h"
@@ -21,18 +22,38 @@ std::string caminho_do_powershell() {
     return windows_os::para_utf8(sistema + L"\\WindowsPowerShell\\v1.0\\powershell.exe");
 }
 
+// Get-WinEvent answers "no events were found" as an error; its id, unlike its message, is the
+// same in every language.
+constexpr std::string_view SEM_EVENTOS = "NoMatchingEventsFound";
+
+std::string primeira_linha(const std::string& texto) {
+    const auto inicio = texto.find_first_not_of(" \t\n");
+    if (inicio == std::string::npos) return {};
+    const auto fim = texto.find('\n', inicio);
+    auto linha = texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+    linha.erase(linha.find_last_not_of(" \t") + 1);
+    return linha;
+}
+
+Result<std::string> resposta(const ProcessoConcluido& powershell) {
+    if (terminou_bem(powershell)) return powershell.saida;
+    if (powershell.erros.find(SEM_EVENTOS) != std::string::npos) return std::string();
+    auto linha = primeira_linha(powershell.erros);
+    if (!linha.empty()) return Failure{std::move(linha)};
+    return Failure{"o PowerShell " + descrever_termino(powershell)};
+}
+
 }  // namespace
 
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
     const auto pipeline =
         tipo == ErroDeHardware::memoria ? PIPELINE_ERROS_DE_MEMORIA : PIPELINE_ERROS_DE_CPU;
-    auto powershell =
-        executar_processo(caminho_do_powershell(), {"-Command", std::string(pipeline)},
-                          {.sem_janela = true, .prazo = std::nullopt});
+    const auto powershell =
+        executar_processo(caminho_do_powershell(),
+                          {"-NoProfile", "-NonInteractive", "-Command", std::string(pipeline)},
+                          {.sem_janela = true, .prazo = std::nullopt, .guardar_erros = true});
     if (!powershell) return powershell.falha();
-    if (!terminou_bem(powershell.valor()))
-        return Failure{"o PowerShell " + descrever_termino(powershell.valor())};
-    return std::move(powershell.valor().saida);
+    return resposta(powershell.valor());
 }
 
 }  // namespace veltrim

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window on Windows: veltrim.exe on the static Qt that scripts/windows builds into its cache,
 # a program of the Windows subsystem (no console) with nothing but system DLLs beside it, the logo
-# as its file icon and a version resource.
+# as its file icon, an application manifest and a version resource.
 set(VELTRIM_QT "" CACHE PATH "Prefix of the static Qt built for Windows")
 if(NOT VELTRIM_GUI)
     return()
@@ -29,6 +29,7 @@ function(veltrim_janela_windows)
     set(VELTRIM_VERSAO_NUMEROS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
     configure_file(${PROJECT_SOURCE_DIR}/windows/versao.h.in ${PROJECT_BINARY_DIR}/windows/versao.h @ONLY)
     target_sources(veltrim PRIVATE ${PROJECT_SOURCE_DIR}/windows/veltrim.rc)
-    # windres also looks for the icon file in the include folders.
-    target_include_directories(veltrim PRIVATE ${PROJECT_BINARY_DIR}/windows ${PROJECT_SOURCE_DIR}/resources)
+    # windres also looks for the icon and the manifest in the include folders.
+    target_include_directories(veltrim PRIVATE ${PROJECT_BINARY_DIR}/windows ${PROJECT_SOURCE_DIR}/resources
+                               ${PROJECT_SOURCE_DIR}/windows)
 endfunction()

@@ -68,6 +68,10 @@ int main() {
                              "System.UnauthorizedAccessException");
         return 1;
     }
+    if (papel == "espera") {
+        // A PowerShell that never answers, as one stuck on a slow log.
+        Sleep(INFINITE);
+    }
     if (papel == "evento") {
         std::printf(
             "\r\n\r\n   ProviderName: Microsoft-Windows-WHEA-Logger\r\n\r\n"

@@ -35,11 +35,16 @@ std::string primeira_linha(const std::string& texto) {
     return linha;
 }
 
+// An event printed is the answer. Otherwise an error other than "no events" is a failure, even
+// when PowerShell's status hides it (the status follows only the pipeline's last command).
 Result<std::string> resposta(const ProcessoConcluido& powershell) {
-    if (terminou_bem(powershell)) return powershell.saida;
-    if (powershell.erros.find(SEM_EVENTOS) != std::string::npos) return std::string();
-    auto linha = primeira_linha(powershell.erros);
-    if (!linha.empty()) return Failure{std::move(linha)};
+    const bool sem_eventos = powershell.erros.find(SEM_EVENTOS) != std::string::npos;
+    auto erro = primeira_linha(powershell.erros);
+    const bool evento = !primeira_linha(powershell.saida).empty();
+    if (terminou_bem(powershell) && (evento || erro.empty() || sem_eventos))
+        return powershell.saida;
+    if (sem_eventos) return std::string();
+    if (!erro.empty()) return Failure{std::move(erro)};
     return Failure{"o PowerShell " + descrever_termino(powershell)};
 }
 

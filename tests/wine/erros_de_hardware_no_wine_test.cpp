@@ -81,6 +81,11 @@ TEST_F(ErrosDeHardwareNoWine, CadaRespostaDoPowerShellNosDoisCartoes) {
          "operation.",
          "Erro ao checar eventos da RAM: Get-WinEvent : Attempted to perform an unauthorized "
          "operation."},
+        {L"erro_com_status_0",
+         "Erro ao checar eventos da CPU: Get-WinEvent : Attempted to perform an unauthorized "
+         "operation.",
+         "Erro ao checar eventos da RAM: Get-WinEvent : Attempted to perform an unauthorized "
+         "operation."},
         {L"evento", "⚠️ Erros críticos de CPU detectados pelo WHEA!",
          "⚠️ Erros críticos de RAM detectados pelo WHEA!"},
     };

@@ -62,11 +62,12 @@ int main() {
                              "NoMatchingEventsFound");
         return 1;
     }
-    if (papel == "erro") {
+    if (papel == "erro" || papel == "erro_com_status_0") {
         erro_do_get_winevent("Attempted to perform an unauthorized operation.",
                              "NotSpecified: (:) [Get-WinEvent], UnauthorizedAccessException",
                              "System.UnauthorizedAccessException");
-        return 1;
+        // A pipeline whose last command succeeded ends with status 0 all the same.
+        return papel == "erro" ? 1 : 0;
     }
     if (papel == "espera") {
         // A PowerShell that never answers, as one stuck on a slow log.

@@ -6,8 +6,8 @@
 # the probe of the fault tests linked in and run from the installation's folder, fills every card
 # with the texts the report has; the installed window shows the loading panel, then the main page,
 # refuses a silent uninstallation while it is open, and closes with status 0 when its window is
-# closed, ending the programs it started even when they have not answered; the silent
-# uninstallation leaves nothing behind. A silent installation for the current
+# closed, ending the programs it started even when they have not answered, none of which got a
+# console window; the silent uninstallation leaves nothing behind. A silent installation for the current
 # user alone is put in place and removed the same way.
 # The prefix gets DejaVu Sans and Symbola, which the window takes where Windows' own fonts are
 # missing, so the result does not hang on the fonts of the machine that runs the test.
@@ -137,30 +137,41 @@ conferir_desinstalacao_recusada() {  # PASTA ATALHO ARQUIVO_REG CAMINHO MODO
     conferir_instalacao "$@"
 }
 
-# Closes the installed window while its hardware-error checks wait for a PowerShell that never
-# answers (the Wine tests' stand-in, in the system's PowerShell folder for the while): the window
-# ends, and so does every program it started, so the prefix is left with no process at all.
-conferir_filhos_encerrados() {  # PROGRAMA
+# The programs that the installed window starts, the SMART tool's scan and the two PowerShell
+# checks, get no console window (the window has no console, so the system would open one for each
+# over the page) and end with the window: the Wine tests' stand-in takes the place of both, never
+# answers, and notes whether it got a console window. Once the window is closed, the prefix must
+# be left with no process at all.
+conferir_filhos_da_janela() {  # PASTA
     local powershell=$WINEPREFIX/drive_c/windows/system32/WindowsPowerShell/v1.0/powershell.exe
-    local iniciado=$WINEPREFIX/drive_c/powershell-iniciado.txt pid _ status=0
+    local consoles=$WINEPREFIX/drive_c/consoles.txt pid _ status=0
     mv "$powershell" "$powershell.original"
+    mv "$1/smartctl.exe" "$1/smartctl.exe.original"
     cp "$(pasta_build_windows)/powershell_substituto.exe" "$powershell"
-    VELTRIM_PAPEL=espera VELTRIM_ARGUMENTOS='C:\powershell-iniciado.txt' "$WINE" "$1" 2>/dev/null &
+    cp "$(pasta_build_windows)/powershell_substituto.exe" "$1/smartctl.exe"
+    VELTRIM_PAPEL=espera VELTRIM_CONSOLE='C:\consoles.txt' "$WINE" "$1/veltrim.exe" 2>/dev/null &
     pid=$!
     for _ in $(seq 600); do
-        [[ -s $iniciado ]] && break
+        [[ $(grep -c -E '^(--scan|-NoProfile) ' "$consoles" 2>/dev/null) == 3 ]] && break
         sleep 0.1
     done
-    [[ -s $iniciado ]] || falhar_instalador "a janela não iniciou o PowerShell em 60 s" || status=1
+    [[ $(grep -c -E '^(--scan|-NoProfile) ' "$consoles" 2>/dev/null) == 3 ]] ||
+        falhar_instalador "a janela não iniciou o scan e as duas consultas em 60 s: $(cat "$consoles" 2>/dev/null)" ||
+        status=1
+    if grep -q 'com janela' "$consoles" 2>/dev/null; then
+        falhar_instalador "um programa iniciado pela janela ganhou uma janela de console: $(cat "$consoles")" || status=1
+    fi
     ((status == 0)) && { /usr/bin/python3 "$raiz/tests/ciclo/janelas.py" fechar "$pid" >/dev/null ||
         falhar_instalador "a janela principal não estava na tela para ser fechada" || status=1; }
     ((status == 0)) && { timeout 30 "$WINESERVER" -w ||
-        falhar_instalador "fechada a janela, o PowerShell que ela iniciou ficou rodando" || status=1; }
+        falhar_instalador "fechada a janela, um programa que ela iniciou ficou rodando" || status=1; }
     encerrar_wine
     wait "$pid" 2>/dev/null || true
     mv "$powershell.original" "$powershell"
-    rm -f "$iniciado"
-    ((status == 0)) && echo "Janela fechada com o PowerShell sem responder: nenhum processo ficou"
+    mv "$1/smartctl.exe.original" "$1/smartctl.exe"
+    rm -f "$consoles"
+    ((status == 0)) &&
+        echo "Os programas que a janela inicia rodam sem console e terminam quando ela fecha"
     return "$status"
 }
 
@@ -282,7 +293,7 @@ passo_instalador_no_wine() (
     DISPLAY=:$(<"$pasta/tela") conferir_cartoes_da_janela "$todos"
     DISPLAY=:$(<"$pasta/tela") conferir_janela "$todos/veltrim.exe" conferir_desinstalacao_recusada \
         "$todos" "$atalho_de_todos" "$WINEPREFIX/system.reg" "C:\\Program Files\\$PASTA_DO_PROGRAMA_WINE" AllUsers
-    DISPLAY=:$(<"$pasta/tela") conferir_filhos_encerrados "$todos/veltrim.exe"
+    DISPLAY=:$(<"$pasta/tela") conferir_filhos_da_janela "$todos"
     kill "$xvfb"
     xvfb=
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for powershell.exe, put where the hardware-error check looks for PowerShell, since
-// Wine's own prints nothing. VELTRIM_PAPEL says how it answers; it writes the arguments it got,
-// as the system splits its command line, one per line in UTF-8, to the file VELTRIM_ARGUMENTOS.
+// Wine's own prints nothing; the installer's test also puts it in place of smartctl.exe.
+// VELTRIM_PAPEL says how it answers. It writes the arguments it got, as the system splits its
+// command line, one per line in UTF-8, to the file VELTRIM_ARGUMENTOS, and adds to the file
+// VELTRIM_CONSOLE a line with its first argument and whether it got a console window.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -49,6 +51,14 @@ int main() {
         }
     }
     for (int i = 1; i < n; ++i) sem_perfil = sem_perfil || utf8(argv[i]) == "-NoProfile";
+    // Whether the system gave it a console window, which would show on the screen.
+    if (const char* arquivo = std::getenv("VELTRIM_CONSOLE")) {
+        if (FILE* f = std::fopen(arquivo, "ab")) {
+            std::fprintf(f, "%s %s\n", n > 1 ? utf8(argv[1]).c_str() : "",
+                         GetConsoleWindow() ? "com janela" : "sem janela");
+            std::fclose(f);
+        }
+    }
 
     const std::string_view papel = std::getenv("VELTRIM_PAPEL") ? std::getenv("VELTRIM_PAPEL") : "";
     if (papel == "perfil") {

@@ -39,7 +39,10 @@ ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
 
 std::vector<std::string> executar_scan(const std::string& smartctl) {
     const auto opcao = opcao_do_scan();
-    const auto scan = executar_ou_falhar(smartctl, {opcao}, {});
+    // Without a console window too: the window has no console, so Windows would open one for
+    // the scan, over the loading screen.
+    const auto scan =
+        executar_ou_falhar(smartctl, {opcao}, {.sem_janela = true, .prazo = std::nullopt});
     if (!terminou_bem(scan)) throw FalhaGeral{"smartctl " + opcao + " " + descrever_termino(scan)};
     return linhas_do_scan(scan.saida);
 }

@@ -14,12 +14,15 @@ enum class ErroDeHardware { processador, memoria };
 // The text of one logged hardware error of that kind, or empty text when the log holds none.
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo);
 
-// On Windows the question is these PowerShell pipelines over the System event log, run as
-// `powershell -Command <pipeline>`: any output means an error was found. The level is compared by
-// number (2 is "Error"): its display name is translated, "Erro" on a Portuguese system.
+// On Windows the question is one of these PowerShell pipelines, run as `powershell -NoProfile
+// -NonInteractive -Command <pipeline>` (a profile's output would read as an error found): any
+// output means an error was found. The event log service picks the firmware's error records (the
+// level is compared by number, 2 is "Error", as its name is translated), so the log is not read
+// event by event and an event whose message cannot be formatted is never met. The memory filter
+// matches the message in English and in Portuguese, as the system writes it in its own language.
 inline constexpr std::string_view PIPELINE_ERROS_DE_CPU =
-    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.Level -eq 2} | Select-Object -First 1)";
+    R"(Get-WinEvent -FilterHashtable @{LogName='System'; ProviderName='Microsoft-Windows-WHEA-Logger'; Level=2} -MaxEvents 1)";
 inline constexpr std::string_view PIPELINE_ERROS_DE_MEMORIA =
-    R"(Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq "Microsoft-Windows-WHEA-Logger" -and $_.Level -eq 2 -and $_.Message -match "memory"} | Select-Object -First 1)";
+    R"(Get-WinEvent -FilterHashtable @{LogName='System'; ProviderName='Microsoft-Windows-WHEA-Logger'; Level=2} | Where-Object {$_.Message -match "memory|memória|memoria"} | Select-Object -First 1)";
 
 }  // namespace veltrim

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running another program: an argument list, never a shell; its standard output captured as
-// text, its standard error discarded.
+// text, its standard error discarded unless asked for.
 #pragma once
 
 #include <chrono>
@@ -19,15 +19,19 @@ struct OpcoesDeProcesso {
     bool sem_janela = false;
     // How long the run may take; without one, as long as it takes.
     std::optional<std::chrono::seconds> prazo;
+    // Keep the standard error too, for a tool that tells its failures only there; it is held to
+    // LIMITE_DA_SAIDA as the output is.
+    bool guardar_erros = false;
 };
 
 // Far above any real report or answer of the tools the program runs.
 inline constexpr std::size_t LIMITE_DA_SAIDA = 8 * 1024 * 1024;
 
 struct ProcessoConcluido {
-    int status = 0;     // exit status, when the program exited
-    int sinal = 0;      // the signal that ended it, or 0 when it exited
-    std::string saida;  // standard output as UTF-8 (invalid bytes replaced), lines ended by LF
+    int status = 0;       // exit status, when the program exited
+    int sinal = 0;        // the signal that ended it, or 0 when it exited
+    std::string saida;    // standard output as UTF-8 (invalid bytes replaced), lines ended by LF
+    std::string erros{};  // the same of standard error, with OpcoesDeProcesso::guardar_erros
 };
 
 // Exited by itself with status 0.

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/globais.h"
@@ -15,6 +15,7 @@
 #include "drivers/verificacao.h"
 #include "platform/arquivos.h"
 #include "platform/processos.h"
+#include "platform/saida_padrao.h"
 
 namespace {
 
@@ -64,13 +65,11 @@ int sair(int status) {
 // that is a failure.
 int imprimir_e_sair(std::string_view saida) {
     errno = 0;
-    const bool escrita = std::fwrite(saida.data(), 1, saida.size(), stdout) == saida.size() &&
-                         std::fflush(stdout) == 0;
-    if (!escrita) {
+    if (!veltrim::escrever_na_saida(saida)) {
         const int erro = errno;
-        std::cerr << "veltrim-relatorio: não foi possível escrever o relatório"
-                  << (erro != 0 ? ": " + veltrim::mensagem_do_sistema(erro) : std::string())
-                  << '\n';
+        veltrim::escrever_nos_erros(
+            "veltrim-relatorio: não foi possível escrever o relatório" +
+            (erro != 0 ? ": " + veltrim::mensagem_do_sistema(erro) : std::string()) + '\n');
         return sair(1);
     }
     return sair(0);
@@ -111,15 +110,16 @@ int main(int argc, char** argv) {
         if (arg == "--espera") {
             const auto lida = i + 1 < argc ? segundos(argv[++i]) : std::nullopt;
             if (!lida) {
-                std::cerr << "veltrim-relatorio: --espera pede um número inteiro de segundos, "
-                             "maior que zero\n";
+                escrever_nos_erros(
+                    "veltrim-relatorio: --espera pede um número inteiro de segundos, maior que "
+                    "zero\n");
                 return sair(2);
             }
             espera = *lida;
             continue;
         }
-        std::cerr << "veltrim-relatorio: opção desconhecida: " << arg
-                  << "\nUse --help para ver as opções.\n";
+        escrever_nos_erros("veltrim-relatorio: opção desconhecida: " + std::string(arg) +
+                           "\nUse --help para ver as opções.\n");
         return sair(2);
     }
 
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     }
 
     if (const auto falha = fixar_valores_do_programa()) {
-        std::cerr << "veltrim-relatorio: não foi possível ler os módulos de memória: "
-                  << falha->descricao << '\n';
+        escrever_nos_erros("veltrim-relatorio: não foi possível ler os módulos de memória: " +
+                           falha->descricao + '\n');
         return sair(1);
     }
 

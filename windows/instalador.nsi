@@ -42,11 +42,13 @@ VIAddVersionKey /LANG=1046 "LegalCopyright" "© 2026 ${EDITOR}, GPL-3.0-or-later
 !define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
+!include LogicLib.nsh
 
 !define MUI_ICON "${PRODUTOS}\logo.ico"
 !define MUI_UNICON "${PRODUTOS}\logo.ico"
 !define MUI_ABORTWARNING
-!define MUI_FINISHPAGE_RUN "$INSTDIR\veltrim.exe"
+; No "run now" box: started from here, the program would get the installer's elevated rights.
+!define MUI_FINISHPAGE_TEXT "O ${NOME} foi instalado no seu computador e está no menu Iniciar.$\r$\n$\r$\nClique em Terminar para fechar este assistente."
 
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
@@ -60,8 +62,43 @@ Function .onInit
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 
+; Sets $0 to 1 when the program file is running: Windows lets no one write to a running
+; program's file, nor remove it.
+!macro SE_EM_USO ARQUIVO
+    ${If} ${FileExists} "${ARQUIVO}"
+        ClearErrors
+        FileOpen $1 "${ARQUIVO}" a
+        ${If} ${Errors}
+            StrCpy $0 1
+        ${Else}
+            FileClose $1
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; A running program would keep its files after the registry entry is gone: the user closes it
+; first. Silently, the uninstallation fails with status 2 and leaves everything in place.
+Function un.EsperarOProgramaFechar
+    ${Do}
+        StrCpy $0 0
+        !insertmacro SE_EM_USO "$INSTDIR\veltrim.exe"
+        !insertmacro SE_EM_USO "$INSTDIR\veltrim-relatorio.exe"
+        ${If} $0 == 0
+            ${Break}
+        ${EndIf}
+        ${If} ${Silent}
+            SetErrorLevel 2
+            Abort
+        ${EndIf}
+        ${IfNot} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "O ${NOME} está aberto. Feche o programa e clique em Repetir para continuar a desinstalação." IDRETRY`
+            Abort
+        ${EndIf}
+    ${Loop}
+FunctionEnd
+
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
+    Call un.EsperarOProgramaFechar
 FunctionEnd
 
 ; The uninstall entry lives in HKLM for an installation for all users and in HKCU otherwise,

@@ -202,11 +202,19 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     int fds[2] = {-1, -1};
     if (::pipe2(fds, O_CLOEXEC) != 0) return nao_iniciado(programa, errno);
     Descritor leitura(fds[0]), escrita(fds[1]);
+    int fds_de_erros[2] = {-1, -1};
+    if (opcoes.guardar_erros && ::pipe2(fds_de_erros, O_CLOEXEC) != 0)
+        return nao_iniciado(programa, errno);
+    Descritor leitura_de_erros(fds_de_erros[0]), escrita_de_erros(fds_de_erros[1]);
 
     AcoesDeArquivo arquivos;
     posix_spawn_file_actions_addopen(&arquivos.acoes, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&arquivos.acoes, escrita.fd, STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&arquivos.acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (opcoes.guardar_erros) {
+        posix_spawn_file_actions_adddup2(&arquivos.acoes, escrita_de_erros.fd, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&arquivos.acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     // Nothing of this program's own leaks into the child, whatever its flags.
     posix_spawn_file_actions_addclosefrom_np(&arquivos.acoes, STDERR_FILENO + 1);
     // A group of its own, so what it starts can be ended with it.
@@ -227,41 +235,56 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     if (erro != 0) return nao_iniciado(programa, erro);
     Filho filho(pid);
     escrita.fechar();
-    ::fcntl(leitura.fd, F_SETFL, O_NONBLOCK);
+    escrita_de_erros.fechar();
     const Descritor saida_do_filho(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+
+    // The output and, when kept, the standard error; a pipe not made is at its end already.
+    struct Cano {
+        int fd;
+        std::string bruto;
+        EstadoDoCano estado;
+    };
+    std::array<Cano, 2> canos{Cano{leitura.fd, {}, EstadoDoCano::mais},
+                              Cano{leitura_de_erros.fd,
+                                   {},
+                                   opcoes.guardar_erros ? EstadoDoCano::mais : EstadoDoCano::fim}};
+    for (const auto& c : canos) {
+        if (c.fd >= 0) ::fcntl(c.fd, F_SETFL, O_NONBLOCK);
+    }
 
     // Without a deadline, none is looked at.
     const bool com_prazo = opcoes.prazo.has_value();
     const auto prazo = Relogio::now() + opcoes.prazo.value_or(std::chrono::seconds(0));
-    std::string bruto;
-    EstadoDoCano leitura_do_cano = EstadoDoCano::mais;
     for (bool saiu = false; !saiu;) {
         int espera = com_prazo ? milissegundos_ate(prazo) : -1;
         if (saida_do_filho.fd < 0) {
             const int passo = static_cast<int>(SEM_PIDFD.count());
             espera = espera < 0 ? passo : std::min(espera, passo);
         }
-        pollfd vigiados[2] = {{leitura_do_cano == EstadoDoCano::mais ? leitura.fd : -1, POLLIN, 0},
+        pollfd vigiados[3] = {{canos[0].estado == EstadoDoCano::mais ? canos[0].fd : -1, POLLIN, 0},
+                              {canos[1].estado == EstadoDoCano::mais ? canos[1].fd : -1, POLLIN, 0},
                               {saida_do_filho.fd, POLLIN, 0}};
-        if (::poll(vigiados, 2, espera) < 0 && errno != EINTR) {
+        if (::poll(vigiados, 3, espera) < 0 && errno != EINTR) {
             return Failure{"não foi possível acompanhar " + programa + ": " +
                            mensagem_do_sistema(errno)};
         }
-        if (vigiados[0].revents != 0) {
-            leitura_do_cano = ler_o_que_ha(leitura.fd, bruto);
-            if (leitura_do_cano == EstadoDoCano::grande_demais)
+        for (std::size_t i = 0; i < canos.size(); ++i) {
+            if (vigiados[i].revents == 0) continue;
+            canos[i].estado = ler_o_que_ha(canos[i].fd, canos[i].bruto);
+            if (canos[i].estado == EstadoDoCano::grande_demais)
                 return saida_grande_demais(programa);
         }
-        saiu = saida_do_filho.fd >= 0 ? vigiados[1].revents != 0 : saiu_sem_pidfd(pid);
+        saiu = saida_do_filho.fd >= 0 ? vigiados[2].revents != 0 : saiu_sem_pidfd(pid);
         if (!saiu && com_prazo && Relogio::now() >= prazo) {
             return sem_resposta(programa, *opcoes.prazo);
         }
     }
-    if (leitura_do_cano == EstadoDoCano::mais) {
-        leitura_do_cano = drenar(leitura.fd, bruto);
-        if (leitura_do_cano == EstadoDoCano::grande_demais) return saida_grande_demais(programa);
+    for (auto& c : canos) {
+        if (c.estado != EstadoDoCano::mais) continue;
+        c.estado = drenar(c.fd, c.bruto);
+        if (c.estado == EstadoDoCano::grande_demais) return saida_grande_demais(programa);
         // Something it started still holds the pipe: it goes with the run.
-        if (leitura_do_cano == EstadoDoCano::mais) filho.encerrar_grupo();
+        if (c.estado == EstadoDoCano::mais) filho.encerrar_grupo();
     }
 
     const int estado = filho.esperar_o_fim();
@@ -271,7 +294,8 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     } else {
         concluido.status = WEXITSTATUS(estado);
     }
-    concluido.saida = com_quebras_lf(utf8_valido(bruto));
+    concluido.saida = com_quebras_lf(utf8_valido(canos[0].bruto));
+    concluido.erros = com_quebras_lf(utf8_valido(canos[1].bruto));
     return concluido;
 }
 

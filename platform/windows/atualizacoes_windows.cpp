@@ -8,7 +8,7 @@
 #include "platform/atualizacoes.h"
 #include "platform/result.h"
 #include "platform/windows/com_windows.h"
-#include "platform/windows/mensagens_windows.h"
+#include "platform/windows/falhas_do_windows_update_windows.h"
 #include "platform/windows/utf16_windows.h"
 
 namespace veltrim {
@@ -17,26 +17,24 @@ namespace {
 
 using namespace windows_os;
 
-std::string falha(const std::string& o_que, HRESULT hr) {
-    return "Windows Update: " + o_que + ": " + descrever_hresult(hr);
-}
-
 Result<ComPtr<IUpdateCollection>> atualizacoes_pendentes() {
     CLSID classe{};
     HRESULT hr = CLSIDFromProgID(L"Microsoft.Update.Session", &classe);
     ComPtr<IUpdateSession> sessao;
     if (SUCCEEDED(hr))
         hr = CoCreateInstance(classe, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&sessao));
-    if (FAILED(hr)) return Failure{falha("não foi possível abrir uma sessão", hr)};
+    if (FAILED(hr))
+        return Failure{falha_do_windows_update("não foi possível abrir uma sessão", hr)};
     ComPtr<IUpdateSearcher> buscador;
     hr = sessao->CreateUpdateSearcher(&buscador);
-    if (FAILED(hr)) return Failure{falha("não foi possível criar a busca", hr)};
+    if (FAILED(hr)) return Failure{falha_do_windows_update("não foi possível criar a busca", hr)};
     ComPtr<ISearchResult> resultado;
     hr = buscador->Search(Bstr(para_utf16(CRITERIOS_DA_BUSCA)).get(), &resultado);
-    if (FAILED(hr)) return Failure{falha("a busca falhou", hr)};
+    if (FAILED(hr)) return Failure{falha_do_windows_update("a busca falhou", hr)};
     ComPtr<IUpdateCollection> atualizacoes;
     hr = resultado->get_Updates(&atualizacoes);
-    if (FAILED(hr)) return Failure{falha("a busca não deu a lista de atualizações", hr)};
+    if (FAILED(hr))
+        return Failure{falha_do_windows_update("a busca não deu a lista de atualizações", hr)};
     return atualizacoes;
 }
 
@@ -47,7 +45,8 @@ Result<std::string> titulo(IUpdateCollection& atualizacoes, LONG i) {
     BSTR texto = nullptr;
     if (SUCCEEDED(hr)) hr = atualizacao->get_Title(&texto);
     if (FAILED(hr))
-        return Failure{falha("não foi possível ler a atualização " + std::to_string(i + 1), hr)};
+        return Failure{falha_do_windows_update(
+            "não foi possível ler a atualização " + std::to_string(i + 1), hr)};
     std::string titulo = para_utf8(std::wstring_view(texto ? texto : L"", SysStringLen(texto)));
     SysFreeString(texto);
     return titulo;
@@ -66,7 +65,7 @@ BuscaDeAtualizacoes buscar_atualizacoes_de_drivers() {
     IUpdateCollection& colecao = *atualizacoes.valor().Get();
     LONG total = 0;
     if (const HRESULT hr = colecao.get_Count(&total); FAILED(hr)) {
-        busca.falha = falha("não foi possível contar as atualizações", hr);
+        busca.falha = falha_do_windows_update("não foi possível contar as atualizações", hr);
         return busca;
     }
     for (LONG i = 0; i < total; ++i) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/erros_hardware.h"
 #include "platform/processos.h"
@@ -21,18 +22,43 @@ std::string caminho_do_powershell() {
     return windows_os::para_utf8(sistema + L"\\WindowsPowerShell\\v1.0\\powershell.exe");
 }
 
+// Get-WinEvent answers "no events were found" as an error; its id, unlike its message, is the
+// same in every language.
+constexpr std::string_view SEM_EVENTOS = "NoMatchingEventsFound";
+
+std::string primeira_linha(const std::string& texto) {
+    const auto inicio = texto.find_first_not_of(" \t\n");
+    if (inicio == std::string::npos) return {};
+    const auto fim = texto.find('\n', inicio);
+    auto linha = texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+    linha.erase(linha.find_last_not_of(" \t") + 1);
+    return linha;
+}
+
+// An event printed is the answer. Otherwise an error other than "no events" is a failure, even
+// when PowerShell's status hides it (the status follows only the pipeline's last command).
+Result<std::string> resposta(const ProcessoConcluido& powershell) {
+    const bool sem_eventos = powershell.erros.find(SEM_EVENTOS) != std::string::npos;
+    auto erro = primeira_linha(powershell.erros);
+    const bool evento = !primeira_linha(powershell.saida).empty();
+    if (terminou_bem(powershell) && (evento || erro.empty() || sem_eventos))
+        return powershell.saida;
+    if (sem_eventos) return std::string();
+    if (!erro.empty()) return Failure{std::move(erro)};
+    return Failure{"o PowerShell " + descrever_termino(powershell)};
+}
+
 }  // namespace
 
 Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
     const auto pipeline =
         tipo == ErroDeHardware::memoria ? PIPELINE_ERROS_DE_MEMORIA : PIPELINE_ERROS_DE_CPU;
-    auto powershell =
-        executar_processo(caminho_do_powershell(), {"-Command", std::string(pipeline)},
-                          {.sem_janela = true, .prazo = std::nullopt});
+    const auto powershell =
+        executar_processo(caminho_do_powershell(),
+                          {"-NoProfile", "-NonInteractive", "-Command", std::string(pipeline)},
+                          {.sem_janela = true, .prazo = std::nullopt, .guardar_erros = true});
     if (!powershell) return powershell.falha();
-    if (!terminou_bem(powershell.valor()))
-        return Failure{"o PowerShell " + descrever_termino(powershell.valor())};
-    return std::move(powershell.valor().saida);
+    return resposta(powershell.valor());
 }
 
 }  // namespace veltrim

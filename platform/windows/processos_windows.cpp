@@ -46,11 +46,11 @@ class Handle {
     HANDLE h_ = nullptr;
 };
 
-// The null device, inheritable, for the child's standard input and standard error.
-Handle nul(DWORD acesso) {
+// The null device, inheritable, for the child's standard input and a discarded standard error.
+HANDLE nul(DWORD acesso) {
     SECURITY_ATTRIBUTES herdavel{sizeof herdavel, nullptr, TRUE};
-    return Handle(CreateFileW(L"NUL", acesso, FILE_SHARE_READ | FILE_SHARE_WRITE, &herdavel,
-                              OPEN_EXISTING, 0, nullptr));
+    return CreateFileW(L"NUL", acesso, FILE_SHARE_READ | FILE_SHARE_WRITE, &herdavel, OPEN_EXISTING,
+                       0, nullptr);
 }
 
 // Which of the handles marked inheritable the child gets: exactly these, never one that another
@@ -136,19 +136,48 @@ EstadoDoCano ler_o_que_ha(HANDLE leitura, std::string& dados) {
     }
 }
 
+// One pipe from the program: what came through it so far, and whether more may come.
+struct Cano {
+    Handle leitura;
+    std::string dados;
+    EstadoDoCano estado = EstadoDoCano::mais;
+
+    void ler() {
+        if (estado == EstadoDoCano::mais) estado = ler_o_que_ha(leitura.get(), dados);
+    }
+};
+
+bool algum_grande_demais(const std::vector<Cano*>& canos) {
+    return std::any_of(canos.begin(), canos.end(),
+                       [](const Cano* c) { return c->estado == EstadoDoCano::grande_demais; });
+}
+
 // What was already on its way when the program exited.
-EstadoDoCano drenar(HANDLE leitura, std::string& dados) {
+void drenar(const std::vector<Cano*>& canos) {
     const auto fim = Relogio::now() + DRENAGEM_TOTAL;
     auto ultimo = Relogio::now();
     for (;;) {
-        const auto antes = dados.size();
-        const auto estado = ler_o_que_ha(leitura, dados);
-        if (estado != EstadoDoCano::mais) return estado;
+        bool veio = false, abertos = false;
+        for (Cano* c : canos) {
+            const auto antes = c->dados.size();
+            c->ler();
+            veio = veio || c->dados.size() != antes;
+            abertos = abertos || c->estado == EstadoDoCano::mais;
+        }
+        if (!abertos || algum_grande_demais(canos)) return;
         const auto agora = Relogio::now();
-        if (dados.size() != antes) ultimo = agora;
-        if (agora >= fim || agora - ultimo >= DRENAGEM_PAUSA) return estado;
+        if (veio) ultimo = agora;
+        if (agora >= fim || agora - ultimo >= DRENAGEM_PAUSA) return;
         Sleep(PASSO_MS);
     }
+}
+
+// A pipe whose write end the child inherits.
+bool criar_cano(Cano& cano, Handle& escrita) {
+    SECURITY_ATTRIBUTES herdavel{sizeof herdavel, nullptr, TRUE};
+    if (!CreatePipe(cano.leitura.endereco(), escrita.endereco(), &herdavel, 0)) return false;
+    // Only the child's end is passed on.
+    return SetHandleInformation(cano.leitura.get(), HANDLE_FLAG_INHERIT, 0);
 }
 
 // A console program writes in its console's output code page. A child that shares this
@@ -183,18 +212,16 @@ void encerrar_processos_filhos_nos_sinais() {}
 Result<ProcessoConcluido> executar_processo(const std::string& programa,
                                             const std::vector<std::string>& argumentos,
                                             OpcoesDeProcesso opcoes) {
-    SECURITY_ATTRIBUTES herdavel{sizeof herdavel, nullptr, TRUE};
-    Handle leitura, escrita;
-    if (!CreatePipe(leitura.endereco(), escrita.endereco(), &herdavel, 0))
+    Cano saida, erros;
+    Handle escrita;
+    if (!criar_cano(saida, escrita)) return nao_iniciado(programa, GetLastError());
+    Handle escrita_de_erros(opcoes.guardar_erros ? nullptr : nul(GENERIC_WRITE));
+    if (opcoes.guardar_erros && !criar_cano(erros, escrita_de_erros))
         return nao_iniciado(programa, GetLastError());
-    // Only the child's end is passed on.
-    if (!SetHandleInformation(leitura.get(), HANDLE_FLAG_INHERIT, 0))
-        return nao_iniciado(programa, GetLastError());
-    Handle entrada = nul(GENERIC_READ);
-    Handle erros = nul(GENERIC_WRITE);
-    if (!entrada || !erros) return nao_iniciado(programa, GetLastError());
+    Handle entrada(nul(GENERIC_READ));
+    if (!entrada || !escrita_de_erros) return nao_iniciado(programa, GetLastError());
 
-    ListaDeHerdados herdados({entrada.get(), escrita.get(), erros.get()});
+    ListaDeHerdados herdados({entrada.get(), escrita.get(), escrita_de_erros.get()});
     if (!herdados.get()) return nao_iniciado(programa, GetLastError());
 
     STARTUPINFOEXW inicio{};
@@ -202,7 +229,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     inicio.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     inicio.StartupInfo.hStdInput = entrada.get();
     inicio.StartupInfo.hStdOutput = escrita.get();
-    inicio.StartupInfo.hStdError = erros.get();
+    inicio.StartupInfo.hStdError = escrita_de_erros.get();
     inicio.lpAttributeList = herdados.get();
 
     const auto aplicacao = para_utf16(programa);
@@ -221,21 +248,21 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     if (HANDLE job = trabalho_dos_filhos()) AssignProcessToJobObject(job, filho.get());
     ResumeThread(processo.hThread);
     CloseHandle(processo.hThread);
-    // With this program's copy of the write end closed, the pipe ends when the child's does.
+    // With this program's copies of the write ends closed, a pipe ends when the child's does.
     escrita.fechar();
+    escrita_de_erros.fechar();
     entrada.fechar();
-    erros.fechar();
 
+    std::vector<Cano*> canos{&saida};
+    if (opcoes.guardar_erros) canos.push_back(&erros);
     const auto prazo = Relogio::now() + opcoes.prazo.value_or(std::chrono::seconds(0));
-    std::string bruto;
-    auto cano = EstadoDoCano::mais;
     auto encerrar = [&filho] {
         TerminateProcess(filho.get(), 1);
         WaitForSingleObject(filho.get(), INFINITE);
     };
     for (;;) {
-        if (cano == EstadoDoCano::mais) cano = ler_o_que_ha(leitura.get(), bruto);
-        if (cano == EstadoDoCano::grande_demais) {
+        for (Cano* c : canos) c->ler();
+        if (algum_grande_demais(canos)) {
             encerrar();
             return saida_grande_demais(programa);
         }
@@ -245,16 +272,17 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
             return sem_resposta(programa, *opcoes.prazo);
         }
     }
-    if (cano == EstadoDoCano::mais) cano = drenar(leitura.get(), bruto);
-    if (cano == EstadoDoCano::grande_demais) return saida_grande_demais(programa);
+    drenar(canos);
+    if (algum_grande_demais(canos)) return saida_grande_demais(programa);
     DWORD codigo = 0;
     if (!GetExitCodeProcess(filho.get(), &codigo))
         return Failure{"não foi possível saber como " + programa +
                        " terminou: " + mensagem_do_sistema(static_cast<int>(GetLastError()))};
+    const auto pagina = pagina_da_saida(opcoes.sem_janela);
     ProcessoConcluido concluido;
     concluido.status = static_cast<int>(codigo);
-    concluido.saida =
-        com_quebras_lf(texto_da_pagina_de_codigo(bruto, pagina_da_saida(opcoes.sem_janela)));
+    concluido.saida = com_quebras_lf(texto_da_pagina_de_codigo(saida.dados, pagina));
+    concluido.erros = com_quebras_lf(texto_da_pagina_de_codigo(erros.dados, pagina));
     return concluido;
 }
 

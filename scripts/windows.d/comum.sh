@@ -85,11 +85,30 @@ baixar_fonte_debian() {  # PACOTE DESTINO
     basename "$dsc" >"$destino/.fonte-debian"
 }
 
-# Runs a command with its output kept in a log file, shown only when the command fails.
+# Copies its input into LOG and, for Ninja's status lines ("[N/M] ..."), prints how many steps of
+# the total are done each time another 5 % is reached: a long build is not silent for minutes.
+registrar_com_progresso() {  # LOG
+    awk -v registro="$1" '
+        { print > registro; fflush(registro) }
+        /^\[[0-9]+\/[0-9]+\] / {
+            split(substr($1, 2, length($1) - 2), passos, "/")
+            if (passos[2] > 0 && passos[1] * 100 >= proximo * passos[2]) {
+                printf "  %d de %d passos\n", passos[1], passos[2]
+                fflush()
+                proximo = int(passos[1] * 100 / passos[2] / 5) * 5 + 5
+            }
+        }'
+}
+
+# Runs a command with its output kept in a log file, shown only when the command fails; a Ninja
+# build shows its progress meanwhile.
 em_silencio() {  # LOG COMANDO...
     local log=$1
     shift
-    if ! "$@" >"$log" 2>&1; then
+    local status
+    # The command's own status, whatever the shell's pipefail and errexit say.
+    { "$@" 2>&1 | registrar_com_progresso "$log"; status=${PIPESTATUS[0]}; } || true
+    if [[ $status -ne 0 ]]; then
         tail -n 60 "$log" >&2
         echo "falhou: $* (registro completo em $log)" >&2
         return 1

@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Step instalador_no_wine: the installer under Wine, in a fresh prefix of its own. A silent
 # installation for all users puts the files, the shortcut and the uninstall entry in place; the
-# installed report program prints every card (tests/wine/relatorio_no_wine.sh); the installed
-# window shows the loading panel, then the main page, and closes with status 0 when its window is
-# closed; the silent uninstallation leaves nothing behind. A silent installation for the current
+# installed report program prints every card (tests/wine/relatorio_no_wine.sh); the window, with
+# the probe of the fault tests linked in and run from the installation's folder, fills every card
+# with the texts the report has; the installed window shows the loading panel, then the main page,
+# refuses a silent uninstallation while it is open, and closes with status 0 when its window is
+# closed, ending the programs it started even when they have not answered, none of which got a
+# console window; the silent uninstallation leaves nothing behind. A silent installation for the current
 # user alone is put in place and removed the same way.
 # The prefix gets DejaVu Sans and Symbola, which the window takes where Windows' own fonts are
 # missing, so the result does not hang on the fonts of the machine that runs the test.
@@ -88,6 +91,90 @@ desinstalar_no_wine() {  # PASTA MODO
     timeout 120 "$WINESERVER" -w
 }
 
+# Turns what the probe printed into the report's text and its --drivers lines, so the report's
+# checks read the window's cards.
+cartoes_da_sonda() {  # JSON RELATORIO DRIVERS
+    /usr/bin/python3 - "$@" <<'PY'
+import json
+import sys
+
+sonda = json.load(open(sys.argv[1], encoding="utf-8"))
+with open(sys.argv[2], "w", encoding="utf-8") as relatorio:
+    blocos = [c["titulo"] + "\n" + c["texto"] + ("" if c["texto"].endswith("\n") else "\n")
+              for c in sonda["cartoes"]]
+    relatorio.write("\n".join(blocos))
+with open(sys.argv[3], "w", encoding="utf-8") as drivers:
+    for linha in sonda.get("drivers", []):
+        drivers.write(" | ".join(linha) + "\n")
+PY
+}
+
+# Runs the probed window from the installation's folder, where it finds the installed SMART tool
+# and resources, until every card is filled and the driver window has its rows (or 60 s have
+# passed); checks the cards as the report's are checked; leaves the folder as it was.
+conferir_cartoes_da_janela() {  # PASTA
+    local pasta=$1 sondado=$1/veltrim-sondado.exe status=0
+    cp "$(pasta_build_windows)/veltrim-sondado.exe" "$sondado"
+    VELTRIM_SONDA_PRAZO_MS=60000 VELTRIM_SONDA_DRIVERS=1 timeout 120 "$WINE" "$sondado" \
+        >"$PASTA_WINE/sonda.json" 2>/dev/null || status=$?
+    encerrar_wine
+    rm -f "$sondado"
+    [[ $status -eq 0 ]] || falhar_instalador "a janela sondada terminou com status $status" || return 1
+    cartoes_da_sonda "$PASTA_WINE/sonda.json" "$PASTA_WINE/cartoes.txt" "$PASTA_WINE/drivers_da_janela.txt" ||
+        falhar_instalador "a sonda não imprimiu os cartões: $(head -c 2000 "$PASTA_WINE/sonda.json")" || return 1
+    "$raiz/tests/wine/relatorio_no_wine.sh" "$PASTA_WINE/cartoes.txt" "$PASTA_WINE/drivers_da_janela.txt" "$pasta"
+}
+
+# With the window open, a silent uninstallation ends at once and leaves everything in place: the
+# uninstaller's copy in the temporary folder, which does the work, is let finish first.
+conferir_desinstalacao_recusada() {  # PASTA ATALHO ARQUIVO_REG CAMINHO MODO
+    timeout 120 "$WINE" "$1/desinstalar.exe" "/$5" /S
+    local _
+    for _ in $(seq 300); do
+        pgrep -f '\\~nsu[^ ]*\\Un\.exe' >/dev/null || break
+        sleep 0.1
+    done
+    conferir_instalacao "$@"
+}
+
+# The programs that the installed window starts, the SMART tool's scan and the two PowerShell
+# checks, get no console window (the window has no console, so the system would open one for each
+# over the page) and end with the window: the Wine tests' stand-in takes the place of both, never
+# answers, and notes whether it got a console window. Once the window is closed, the prefix must
+# be left with no process at all.
+conferir_filhos_da_janela() {  # PASTA
+    local powershell=$WINEPREFIX/drive_c/windows/system32/WindowsPowerShell/v1.0/powershell.exe
+    local consoles=$WINEPREFIX/drive_c/consoles.txt pid _ status=0
+    mv "$powershell" "$powershell.original"
+    mv "$1/smartctl.exe" "$1/smartctl.exe.original"
+    cp "$(pasta_build_windows)/powershell_substituto.exe" "$powershell"
+    cp "$(pasta_build_windows)/powershell_substituto.exe" "$1/smartctl.exe"
+    VELTRIM_PAPEL=espera VELTRIM_CONSOLE='C:\consoles.txt' "$WINE" "$1/veltrim.exe" 2>/dev/null &
+    pid=$!
+    for _ in $(seq 600); do
+        [[ $(grep -c -E '^(--scan|-NoProfile) ' "$consoles" 2>/dev/null) == 3 ]] && break
+        sleep 0.1
+    done
+    [[ $(grep -c -E '^(--scan|-NoProfile) ' "$consoles" 2>/dev/null) == 3 ]] ||
+        falhar_instalador "a janela não iniciou o scan e as duas consultas em 60 s: $(cat "$consoles" 2>/dev/null)" ||
+        status=1
+    if grep -q 'com janela' "$consoles" 2>/dev/null; then
+        falhar_instalador "um programa iniciado pela janela ganhou uma janela de console: $(cat "$consoles")" || status=1
+    fi
+    ((status == 0)) && { /usr/bin/python3 "$raiz/tests/ciclo/janelas.py" fechar "$pid" >/dev/null ||
+        falhar_instalador "a janela principal não estava na tela para ser fechada" || status=1; }
+    ((status == 0)) && { timeout 30 "$WINESERVER" -w ||
+        falhar_instalador "fechada a janela, um programa que ela iniciou ficou rodando" || status=1; }
+    encerrar_wine
+    wait "$pid" 2>/dev/null || true
+    mv "$powershell.original" "$powershell"
+    mv "$1/smartctl.exe.original" "$1/smartctl.exe"
+    rm -f "$consoles"
+    ((status == 0)) &&
+        echo "Os programas que a janela inicia rodam sem console e terminam quando ela fecha"
+    return "$status"
+}
+
 # Fraction of the screenshot's pixels that have the colour, from 0 to 1.
 fracao_da_cor() {  # IMAGEM COR
     convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:mean]' info:
@@ -100,9 +187,11 @@ capturar_janela() {  # IMAGEM
 }
 
 # Starts the installed window, waits for the loading panel and then the main page, saves both
-# screens to the build folder, closes the window as a window manager does and checks its status.
-conferir_janela() {  # PROGRAMA
+# screens to the build folder, runs COMANDO while the page is shown, closes the window as a window
+# manager does and checks its status.
+conferir_janela() {  # PROGRAMA [COMANDO...]
     local programa=$1 build inicio pid status
+    shift
     build=$(pasta_build_windows)
     inicio=$(date +%s%N)
     "$WINE" "$programa" 2>"$PASTA_WINE/erros_da_janela" &
@@ -137,12 +226,22 @@ conferir_janela() {  # PROGRAMA
     awk -v f="$fracao" 'BEGIN { exit !(f > 0.02) }' ||
         falhar_instalador "a página principal não apareceu (cor dos cartões: $fracao)" || return 1
     echo "Página principal $((($(date +%s%N) - inicio) / 1000000)) ms depois do início"
+    # The cards fill in as their checks end: the capture is kept once the page has stopped
+    # changing for a second, for at most 15 s.
+    cp "$build/wine-pagina.png" "$PASTA_WINE/anterior.png"
+    for _ in $(seq 15); do
+        sleep 1
+        capturar_janela "$build/wine-pagina.png"
+        [[ $(compare -metric AE "$build/wine-pagina.png" "$PASTA_WINE/anterior.png" null: 2>&1) == 0 ]] && break
+        cp "$build/wine-pagina.png" "$PASTA_WINE/anterior.png"
+    done
     local tamanho
     for tamanho in "$(identify -format '%wx%h' "$build/wine-carregando.png")" \
         "$(identify -format '%wx%h' "$build/wine-pagina.png")"; do
         [[ $tamanho == 1000x800 ]] || falhar_instalador "janela de $tamanho, não 1000x800" || return 1
     done
 
+    if (($# > 0)); then "$@" || return 1; fi
     /usr/bin/python3 "$raiz/tests/ciclo/janelas.py" fechar "$pid" >/dev/null ||
         falhar_instalador "a janela principal não estava na tela para ser fechada" || return 1
     for _ in $(seq 100); do
@@ -191,7 +290,10 @@ passo_instalador_no_wine() (
         [[ -s $pasta/tela ]] && break
         sleep 0.1
     done
-    DISPLAY=:$(<"$pasta/tela") conferir_janela "$todos/veltrim.exe"
+    DISPLAY=:$(<"$pasta/tela") conferir_cartoes_da_janela "$todos"
+    DISPLAY=:$(<"$pasta/tela") conferir_janela "$todos/veltrim.exe" conferir_desinstalacao_recusada \
+        "$todos" "$atalho_de_todos" "$WINEPREFIX/system.reg" "C:\\Program Files\\$PASTA_DO_PROGRAMA_WINE" AllUsers
+    DISPLAY=:$(<"$pasta/tela") conferir_filhos_da_janela "$todos"
     kill "$xvfb"
     xvfb=
 

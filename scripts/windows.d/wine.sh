@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Step wine: the Windows tests under Wine, in a fresh prefix made once per run in a temporary
 # folder. The core tests must all pass; the report program must print every card, with the answers
-# this machine's Wine 8 gives (tests/wine/relatorio_no_wine.sh).
+# this machine's Wine 8 gives (tests/wine/relatorio_no_wine.sh), as UTF-8 into a file and as
+# characters on a console.
 
-PACOTES_WINDOWS+=(wine wine64)
+PACOTES_WINDOWS+=(wine wine64 bsdutils)
 
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
@@ -42,6 +43,28 @@ no_wine() {  # PROGRAMA [ARGS...]
     return "$status"
 }
 
+# Runs a Windows program under Wine with a terminal as its console, as a console window is: what
+# the terminal showed, without its control sequences.
+num_console() {  # PROGRAMA [ARGS...]
+    local comando
+    printf -v comando '%q ' "$WINE" "$@"
+    script -qec "$comando" /dev/null | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r'
+    encerrar_wine
+}
+
+# A console shows the report's characters, not its UTF-8 bytes read in the console's code page.
+conferir_relatorio_no_console() {  # PROGRAMA PASTA
+    num_console "$1" >"$2/console.txt" 2>/dev/null
+    local esperado
+    for esperado in "Saúde do Disco" "RAM saudável (sem erros críticos registrados) ✅"; do
+        grep -qxF "$esperado" "$2/console.txt" || {
+            echo "FALHOU: o console não mostra «$esperado»:" >&2
+            head -n 20 "$2/console.txt" >&2
+            return 1
+        }
+    done
+}
+
 passo_wine() (
     local build pasta
     build=$(pasta_build_windows)
@@ -60,5 +83,6 @@ passo_wine() (
     echo "veltrim-relatorio.exe"
     no_wine "$build/veltrim-relatorio.exe" | tr -d '\r' >"$pasta/relatorio.txt"
     no_wine "$build/veltrim-relatorio.exe" --drivers | tr -d '\r' >"$pasta/drivers.txt"
+    conferir_relatorio_no_console "$build/veltrim-relatorio.exe" "$pasta"
     "$raiz/tests/wine/relatorio_no_wine.sh" "$pasta/relatorio.txt" "$pasta/drivers.txt" "$build"
 )

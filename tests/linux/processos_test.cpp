@@ -32,6 +32,19 @@ TEST(Processos, SaidaEmUtf8ValidoComQuebrasLfEStderrDescartado) {
     EXPECT_TRUE(terminou_bem(r.valor()));
 }
 
+// Both pipes are read while the program runs: one that fills the error pipe before it writes
+// its output is not stuck.
+TEST(Processos, ErroPadraoGuardadoAParteQuandoPedido) {
+    auto r = executar_processo(
+        "/bin/sh",
+        {"-c", "{ head -c 300000 /dev/zero | tr '\\0' e; echo; } >&2; echo saida; exit 1"},
+        {.sem_janela = false, .prazo = 10s, .guardar_erros = true});
+    ASSERT_TRUE(r) << r.falha().descricao;
+    EXPECT_EQ(r.valor().status, 1);
+    EXPECT_EQ(r.valor().saida, "saida\n");
+    EXPECT_EQ(r.valor().erros, std::string(300000, 'e') + "\n");
+}
+
 TEST(Processos, StatusESinalSaoRelatados) {
     auto falhou = shell("exit 8");
     ASSERT_TRUE(falhou);

@@ -30,8 +30,8 @@ const Caso CASOS[] = {
     {R"(C:\Program Files\)", R"("C:\Program Files\\")"},
     {R"(fim\\)", R"(fim\\)"},
     {R"(""")", R"("\"\"\"")"},
-    {std::string(PIPELINE_ERROS_DE_CPU),
-     R"("Get-WinEvent -LogName System | Where-Object {$_.ProviderName -eq \"Microsoft-Windows-WHEA-Logger\" -and $_.Level -eq 2} | Select-Object -First 1")"},
+    {std::string(PIPELINE_ERROS_DE_MEMORIA),
+     R"("Get-WinEvent -FilterHashtable @{LogName='System'; ProviderName='Microsoft-Windows-WHEA-Logger'; Level=2} | Where-Object {$_.Message -match \"memory|memória|memoria\"} | Select-Object -First 1")"},
 };
 
 TEST(ArgumentoCitado, SegueAsRegrasDoWindows) {

@@ -21,6 +21,16 @@ TEST(ExecutarProcesso, SaidaComQuebrasLfESemOErroPadrao) {
     EXPECT_EQ(p.valor().saida, "linha 1\nlinha 2\n");
 }
 
+TEST(ExecutarProcesso, ErroPadraoGuardadoAParteQuandoPedido) {
+    const auto p =
+        executar_processo(cmd(), {"/c", "echo saida& echo erro 1>&2& exit 1"},
+                          {.sem_janela = true, .prazo = std::nullopt, .guardar_erros = true});
+    ASSERT_TRUE(p.ok()) << p.falha().descricao;
+    EXPECT_EQ(p.valor().status, 1);
+    EXPECT_EQ(p.valor().saida, "saida\n");
+    EXPECT_EQ(p.valor().erros, "erro \n");
+}
+
 TEST(ExecutarProcesso, StatusDeSaidaSemJanela) {
     OpcoesDeProcesso opcoes;
     opcoes.sem_janela = true;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/arquivos.h"
 #include "platform/linux/erros_hardware_linux.h"
 #include "platform/processos.h"
 #include "tests/pasta_temporaria.h"
@@ -45,11 +48,24 @@ TEST(ErrosDeHardwareNoKmsg, CadaCartaoConformeOsRegistros) {
 }
 
 TEST(ErrosDeHardwareNoKmsg, OTextoDevolvidoEhAPrimeiraLinhaDoRelato) {
-    auto r = linux_os::primeiro_erro_no_kmsg(ErroDeHardware::memoria,
-                                             FIXTURES + "/kmsg/erro_de_memoria.kmsg");
+    auto r = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_memoria.kmsg");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r.valor(),
+    EXPECT_EQ(r.valor().memoria,
               "{2}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 1");
+}
+
+TEST(ErrosDeHardwareNoKmsg, UmaPassadaAchaCadaTipoNoSeuRelato) {
+    // A processor-only report first, then a memory one: the pass goes on past the first.
+    const auto cpu = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_cpu.kmsg");
+    const auto ram = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_memoria.kmsg");
+    ASSERT_TRUE(cpu && ram && cpu.valor().processador && !cpu.valor().memoria);
+    PastaTemporaria pasta;
+    const auto juntos = (pasta.caminho() / "juntos.kmsg").string();
+    std::ofstream(juntos) << ler_arquivo(FIXTURES + "/kmsg/erro_de_cpu.kmsg").conteudo
+                          << ler_arquivo(FIXTURES + "/kmsg/erro_de_memoria.kmsg").conteudo;
+    const auto leitura = linux_os::ler_registro({{"/nao/existe.journal"}, juntos});
+    EXPECT_EQ(leitura.processador.valor(), cpu.valor().processador);
+    EXPECT_EQ(leitura.memoria.valor(), ram.valor().memoria);
 }
 
 TEST(ErrosDeHardware, SemFonteLegivelNaoHaFalsoLimpo) {
@@ -91,16 +107,14 @@ TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
     EXPECT_EQ(cartoes({{com_erro.arquivo()}, FIXTURES + "/kmsg/vazio.kmsg"}),
               std::pair(CPU_ACHADO, RAM_ACHADO));
     // BERT replays the previous boot's fatal error at info level.
-    EXPECT_EQ(linux_os::primeiro_erro_no_journal(ErroDeHardware::memoria, {com_erro.arquivo()}),
+    EXPECT_EQ(linux_os::erros_no_journal({com_erro.arquivo()})->memoria,
               "[Hardware Error]: event severity: fatal");
 }
 
 TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {
     // Its only entry is a program's message that would pass the filter.
     JournalDeTeste sem_kernel("sem_kernel.export");
-    EXPECT_EQ(
-        linux_os::primeiro_erro_no_journal(ErroDeHardware::processador, {sem_kernel.arquivo()}),
-        std::nullopt);
+    EXPECT_FALSE(linux_os::erros_no_journal({sem_kernel.arquivo()}));
     EXPECT_EQ(cartoes({{sem_kernel.arquivo()}, FIXTURES + "/kmsg/erro_de_cpu.kmsg"}),
               std::pair(CPU_ACHADO, RAM_LIMPO));
 }

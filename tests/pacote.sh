@@ -78,7 +78,7 @@ if [[ -f $acao ]]; then
     [[ $(dpkg-deb -c "$deb" | awk -v f=".$leitor" '$6 == f { print $1 }') == -rwxr-xr-x ]] ||
         falha "o pacote não instala $leitor executável"
     padroes=$(tr -d ' \n' <"$acao" | sed -nE 's|.*<defaults>(.*)</defaults>.*|\1|p')
-    [[ $padroes == "<allow_any>auth_admin</allow_any><allow_inactive>auth_admin</allow_inactive><allow_active>yes</allow_active>" ]] ||
+    [[ $padroes == "<allow_any>auth_admin_keep</allow_any><allow_inactive>auth_admin_keep</allow_inactive><allow_active>yes</allow_active>" ]] ||
         falha "padrões da ação: $padroes"
 else
     falha "o pacote não instala a ação do polkit em /usr/share/polkit-1/actions"

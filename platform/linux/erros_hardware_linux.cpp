@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -34,6 +35,13 @@ Journal abrir_journal(const std::vector<std::string>& arquivos) {
 
 bool adicionar(sd_journal* j, std::string_view match) {
     return sd_journal_add_match(j, match.data(), match.size()) >= 0;
+}
+
+// Onto the first entry, or, with a cursor, onto the entry after the one it names.
+bool ir_para(sd_journal* j, const std::string& cursor) {
+    if (cursor.empty()) return sd_journal_next(j) > 0;
+    if (sd_journal_seek_cursor(j, cursor.c_str()) < 0 || sd_journal_next(j) <= 0) return false;
+    return sd_journal_test_cursor(j, cursor.c_str()) <= 0 || sd_journal_next(j) > 0;
 }
 
 std::string_view mensagem(sd_journal* j) {
@@ -108,18 +116,30 @@ Result<std::string> resposta(const std::optional<std::string>& achado) {
 }  // namespace
 
 std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos) {
-    auto journal = abrir_journal(arquivos);
-    // Kernel messages at every level; the journal's indexes answer the match. One entry is read
-    // at a time, and a field past the threshold comes cut, so the peak stays that of one entry
-    // over the journal's own mappings.
-    if (!journal || sd_journal_set_data_threshold(journal.get(), LIMITE_DO_CAMPO_DO_JOURNAL) < 0 ||
-        !adicionar(journal.get(), "_TRANSPORT=kernel") || sd_journal_next(journal.get()) <= 0)
-        return std::nullopt;
     Leitores leitores;
-    do {
-        if (leitores.ler(mensagem(journal.get()))) break;
-    } while (sd_journal_next(journal.get()) > 0);
-    return leitores.achados();
+    std::string cursor;
+    // The journal maps its files as they are read and keeps the mappings until it is closed, so
+    // a long reading would hold a large part of them: it is closed and opened again every
+    // ENTRADAS_POR_ABERTURA entries, going on from the last one read.
+    for (bool primeira = true;; primeira = false) {
+        auto journal = abrir_journal(arquivos);
+        if (!journal) return primeira ? std::nullopt : std::optional(leitores.achados());
+        sd_journal* j = journal.get();
+        // Kernel messages at every level; the journal's indexes answer the match. A field past
+        // the threshold comes cut.
+        if (sd_journal_set_data_threshold(j, LIMITE_DO_CAMPO_DO_JOURNAL) < 0 ||
+            !adicionar(j, "_TRANSPORT=kernel") || !ir_para(j, cursor))
+            return primeira ? std::nullopt : std::optional(leitores.achados());
+        for (std::size_t n = 1;; ++n) {
+            if (leitores.ler(mensagem(j))) return leitores.achados();
+            if (n == ENTRADAS_POR_ABERTURA) break;
+            if (sd_journal_next(j) <= 0) return leitores.achados();
+        }
+        char* onde = nullptr;
+        if (sd_journal_get_cursor(j, &onde) < 0) return leitores.achados();
+        cursor = onde;
+        std::free(onde);
+    }
 }
 
 Result<Achados> erros_no_kmsg(const std::string& caminho) {

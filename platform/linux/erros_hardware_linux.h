@@ -38,6 +38,10 @@ struct Achados {
 // odd entry never costs more memory than this.
 inline constexpr std::size_t LIMITE_DO_CAMPO_DO_JOURNAL = 64 * 1024;
 
+// How many entries one opening of the journal reads: its mappings of them are dropped when it is
+// closed before the next slice.
+inline constexpr std::size_t ENTRADAS_POR_ABERTURA = 20'000;
+
 // Nothing when the journal holds no kernel message this user may read.
 std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos);
 

@@ -90,7 +90,7 @@ class JournalDeTeste {
   public:
     explicit JournalDeTeste(const std::string& exportacao) {
         auto r = executar_processo("/lib/systemd/systemd-journal-remote",
-                                   {"--output=" + arquivo(), FIXTURES + "/journal/" + exportacao});
+                                   {"--output=" + arquivo(), exportacao});
         EXPECT_TRUE(r && terminou_bem(r.valor())) << exportacao;
     }
     std::string arquivo() const { return (pasta_.caminho() / "teste.journal").string(); }
@@ -100,7 +100,8 @@ class JournalDeTeste {
 };
 
 TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
-    JournalDeTeste limpo("limpo.export"), com_erro("erro_de_memoria.export");
+    JournalDeTeste limpo(FIXTURES + "/journal/limpo.export"),
+        com_erro(FIXTURES + "/journal/erro_de_memoria.export");
     // The kmsg fixture holds an error: it must not be read while the journal has kernel messages.
     EXPECT_EQ(cartoes({{limpo.arquivo()}, FIXTURES + "/kmsg/erro_de_memoria.kmsg"}),
               std::pair(CPU_LIMPO, RAM_LIMPO));
@@ -113,10 +114,42 @@ TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
 
 TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {
     // Its only entry is a program's message that would pass the filter.
-    JournalDeTeste sem_kernel("sem_kernel.export");
+    JournalDeTeste sem_kernel(FIXTURES + "/journal/sem_kernel.export");
     EXPECT_FALSE(linux_os::erros_no_journal({sem_kernel.arquivo()}));
     EXPECT_EQ(cartoes({{sem_kernel.arquivo()}, FIXTURES + "/kmsg/erro_de_cpu.kmsg"}),
               std::pair(CPU_ACHADO, RAM_LIMPO));
+}
+
+TEST(ErrosDeHardwareNoJournal, RelatoNaFronteiraEntreAberturasDoJournal) {
+    // The report's first line is the last entry of one opening, its severity the first of the
+    // next: an entry lost at the reopening would leave the report uncounted.
+    PastaTemporaria pasta;
+    const auto exportacao = (pasta.caminho() / "fronteira.export").string();
+    {
+        std::ofstream f(exportacao);
+        long i = 0;
+        const auto entrada = [&f, &i](const std::string& mensagem) {
+            f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + i
+              << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
+              << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel"
+              << "\nPRIORITY=6\nMESSAGE=" << mensagem << "\n\n";
+            ++i;
+        };
+        for (std::size_t n = 1; n < linux_os::ENTRADAS_POR_ABERTURA; ++n)
+            entrada("usb 3-2: new high-speed USB device number " + std::to_string(n));
+        entrada("{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0");
+        entrada("{1}[Hardware Error]: event severity: fatal");
+        entrada("{1}[Hardware Error]:  Error 0, type: fatal");
+        entrada("{1}[Hardware Error]:   section_type: memory error");
+        entrada("usb 3-2: USB disconnect, device number 7");
+    }
+    JournalDeTeste journal(exportacao);
+    const auto achados = linux_os::erros_no_journal({journal.arquivo()});
+    ASSERT_TRUE(achados);
+    const std::string primeira =
+        "{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0";
+    EXPECT_EQ(achados->processador, primeira);
+    EXPECT_EQ(achados->memoria, primeira);
 }
 
 }  // namespace

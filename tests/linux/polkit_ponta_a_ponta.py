@@ -169,8 +169,9 @@ def main():
             return 1
         preparar(pasta)
         for nome, regra, esperados, chamadas in CASOS:
+            # The namespace's own /proc: pkexec and polkitd read the caller's process there.
             r = subprocess.run(["unshare", "--mount", "--propagation", "private", "--pid", "--fork",
-                                "--kill-child", "--", sys.executable, __file__, construcao, pasta,
+                                "--mount-proc", "--kill-child", "--", sys.executable, __file__, construcao, pasta,
                                 prefixo, regra or "-"], capture_output=True, timeout=120)
             problemas = []
             if r.returncode != 0 or r.stderr:

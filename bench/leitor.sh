@@ -148,9 +148,9 @@ def iqr(nome):
     q = statistics.quantiles(tempos[nome], n=4)
     return q[2] - q[0]
 
-print(f"{'run (ms)':<44}{'median':>9}{'IQR':>8}")
+print(f"{'run (ms)':<48}{'median':>9}{'IQR':>8}")
 for nome in tempos:
-    print(f"{nome:<44}{mediana(nome):9.2f}{iqr(nome):8.2f}")
+    print(f"{nome:<48}{mediana(nome):9.2f}{iqr(nome):8.2f}")
 print()
 acrescimos = [
     ("scan, reader as root", "scan_leitor", "scan_direto"),
@@ -161,17 +161,17 @@ acrescimos = [
 d = {}
 for texto, com, sem in acrescimos:
     d[com] = mediana(com) - mediana(sem)
-    print(f"{'added to ' + texto:<44}{d[com]:9.2f}")
-print(f"{'added to the disk check, 3 disks, as root':<44}"
+    print(f"{'added to ' + texto:<48}{d[com]:9.2f}")
+print(f"{'added to the disk check, 3 disks, as root':<48}"
       f"{d['scan_leitor'] + 3 * d['relatorio_leitor']:9.2f}")
-print(f"{'added to the disk check, 3 disks, pkexec':<44}"
+print(f"{'added to the disk check, 3 disks, pkexec':<48}"
       f"{d['scan_nobody_pkexec'] + 3 * d['relatorio_nobody_pkexec']:9.2f}")
-print(f"{'added to the log check, reader as root':<44}{mediana('registro_leitor'):9.2f}")
-print(f"{'added to the log check, pkexec as nobody':<44}{mediana('registro_nobody_pkexec'):9.2f}")
+print(f"{'added to the log check, reader as root':<48}{mediana('registro_leitor'):9.2f}")
+print(f"{'added to the log check, pkexec as nobody':<48}{mediana('registro_nobody_pkexec'):9.2f}")
 print()
 kib = lambda nome: int((tmp / nome).read_text()) / 1024
-print(f"{'peak RSS (MiB), 1M-message journal':<44}")
-print(f"{'reader reading it':<44}{kib('pico_do_leitor'):9.1f}")
-print(f"{'window, log read by the reader':<44}{kib('pico_com_leitor'):9.1f}")
-print(f"{'window, reader hidden (read in-process)':<44}{kib('pico_sem_leitor'):9.1f}")
+print(f"{'peak RSS (MiB), 1M-message journal':<48}")
+print(f"{'reader reading it':<48}{kib('pico_do_leitor'):9.1f}")
+print(f"{'window, log read by the reader':<48}{kib('pico_com_leitor'):9.1f}")
+print(f"{'window, reader hidden (read in-process)':<48}{kib('pico_sem_leitor'):9.1f}")
 PY

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include "platform/linux/resposta_do_leitor.h"
@@ -79,6 +81,17 @@ Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string
     std::vector<std::string> argumentos{leitor};
     argumentos.insert(argumentos.end(), tarefa.begin(), tarefa.end());
     return {std::string(PKEXEC), std::move(argumentos), true};
+}
+
+Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes) {
+    static std::timed_mutex autorizando;
+    static std::atomic<bool> autorizado{false};
+    if (!inicio.pelo_polkit || autorizado)
+        return executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    std::unique_lock vez(autorizando, ESPERA_PELA_AUTORIZACAO);
+    auto r = executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    if (r && terminou_bem(r.valor())) autorizado = true;
+    return r;
 }
 
 bool foi_recusado(const Inicio& inicio, const Result<ProcessoConcluido>& r) {

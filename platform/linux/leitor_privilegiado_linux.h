@@ -3,6 +3,7 @@
 // under the polkit action that names it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ bool polkit_autoriza(const std::string& leitor,
 // Root, or a member of a group the journal shows kernel messages to (adm, systemd-journal).
 bool pode_ler_o_registro();
 
+inline constexpr std::chrono::seconds ESPERA_PELA_AUTORIZACAO{60};
+
 struct Inicio {
     std::string programa;
     std::vector<std::string> argumentos;
@@ -38,6 +41,12 @@ struct Inicio {
 // How to start the reader for `tarefa`: through pkexec when `pelo_polkit`, else directly.
 Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string>& tarefa,
                         bool pelo_polkit);
+
+// Runs the reader as `inicio` says. Through pkexec, until one run has been allowed, each waits up
+// to ESPERA_PELA_AUTORIZACAO for the one before it: where polkit asks for a password (a session
+// that is not active), the checks started together would otherwise ask at once, and polkit keeps
+// the first answer for the rest. The bound keeps a run that never ends from holding the others.
+Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes = {});
 
 // The reader's answer, or why there is none: pkexec's 126 (the request was dismissed) and 127
 // (not authorised) say that authorisation for `para_que` was refused; the reader's own refusal

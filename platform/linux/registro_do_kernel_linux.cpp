@@ -19,8 +19,8 @@ linux_os::LeituraDoRegistro ler_pelo_leitor() {
     if (!leitor) return linux_os::ler_registro({});
     const bool pelo_polkit = !linux_os::pode_ler_o_registro() && linux_os::polkit_autoriza(*leitor);
     const auto inicio = linux_os::inicio_do_leitor(*leitor, {"registro-do-kernel"}, pelo_polkit);
-    const auto resposta = linux_os::resposta_do_leitor(
-        inicio, executar_processo(inicio.programa, inicio.argumentos), "ler o registro do sistema");
+    const auto resposta = linux_os::resposta_do_leitor(inicio, linux_os::executar_leitor(inicio),
+                                                       "ler o registro do sistema");
     if (!resposta) return falhou(resposta.falha());
     auto leitura = linux_os::ler_leitura(resposta.valor());
     if (!leitura) return falhou(leitura.falha());

@@ -45,7 +45,7 @@ Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
         return executar_processo(smartctl, argumentos, opcoes);
 
     const auto inicio = linux_os::inicio_do_leitor(*leitor, *tarefa, true);
-    const auto r = executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    const auto r = linux_os::executar_leitor(inicio, opcoes);
     // A disk that may not be asked about is, for its line, one the tool could not open (status
     // bit 1); the scan's refusal fails the whole check.
     if (tarefa->front() == "relatorio" && linux_os::foi_recusado(inicio, r))

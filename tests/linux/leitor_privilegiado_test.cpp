@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "platform/arquivos.h"
 #include "tests/pasta_temporaria.h"
 
 namespace veltrim::linux_os {
@@ -49,6 +51,35 @@ TEST(LeitorPrivilegiado, SoAAcaoQueNomeiaEsteLeitor) {
     // Another install's reader: pkexec would find no action for it and ask for a password.
     EXPECT_FALSE(polkit_autoriza("/usr/local/libexec/veltrim/veltrim-leitor", acoes.caminho()));
     EXPECT_FALSE(polkit_autoriza(LEITOR.substr(0, LEITOR.size() - 1), acoes.caminho()));
+}
+
+TEST(LeitorPrivilegiado, PeloPolkitUmaExecucaoEsperaAOutraAteUmaSerPermitida) {
+    // Stand-ins for pkexec that write down when they run: the first is refused, the second
+    // allowed; the third and fourth, after that, run side by side.
+    PastaTemporaria pasta;
+    const auto registro = (pasta.caminho() / "registro").string();
+    const auto vez = [&registro](const std::string& nome, int status, const char* espera) {
+        return Inicio{
+            "/bin/sh",
+            {"-c", "echo " + nome + "+ >>'" + registro + "'; sleep " + espera + "; echo " + nome +
+                       "- >>'" + registro + "'; exit " + std::to_string(status)},
+            true};
+    };
+    // Each next run starts once the one before has begun.
+    const auto comecou = [&registro](const std::string& nome) {
+        while (ler_arquivo(registro).conteudo.find(nome + "+") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    std::thread primeira([&] { executar_leitor(vez("a", 127, "0.3")); });
+    comecou("a");
+    std::thread segunda([&] { executar_leitor(vez("b", 0, "0.3")); });
+    primeira.join();
+    segunda.join();
+    std::thread terceira([&] { executar_leitor(vez("c", 0, "0.3")); });
+    comecou("c");
+    executar_leitor(vez("d", 0, "0"));
+    terceira.join();
+    EXPECT_EQ(ler_arquivo(registro).conteudo, "a+\na-\nb+\nb-\nc+\nd+\nd-\nc-\n");
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ struct OpcoesDeProcesso {
     bool sem_janela = false;
     // How long the run may take; without one, as long as it takes.
     std::optional<std::chrono::seconds> prazo;
+    // Linux: the program stays in this program's process group, so it may read this program's
+    // terminal (pkexec asks for a password there when no desktop agent can). It is then not
+    // ended with what it started. Windows ignores it.
+    bool no_terminal = false;
 };
 
 // Far above any real report or answer of the tools the program runs.

@@ -86,8 +86,9 @@ Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string
 Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes) {
     static std::timed_mutex autorizando;
     static std::atomic<bool> autorizado{false};
-    if (!inicio.pelo_polkit || autorizado)
-        return executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    if (!inicio.pelo_polkit) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    opcoes.no_terminal = true;
+    if (autorizado) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
     std::unique_lock vez(autorizando, ESPERA_PELA_AUTORIZACAO);
     auto r = executar_processo(inicio.programa, inicio.argumentos, opcoes);
     if (r && terminou_bem(r.valor())) autorizado = true;

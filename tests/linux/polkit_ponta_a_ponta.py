@@ -6,11 +6,15 @@ installed action and the test's rule. A fake SMART tool stands at /usr/sbin/smar
 real one, opens no disk for a user other than root; the system journal is a fixture with a memory
 error, readable by root only, and so is /dev/kmsg. The unprivileged user nobody runs the installed
 veltrim-relatorio: allowed, it gets root's verdicts with no password; refused by a rule, or left
-to the defaults without an authentication agent, every card says authorisation was refused.
+to the defaults without an authentication agent, every card says authorisation was refused; asked
+for the administrator's password in a terminal, pkexec's prompts come one after the other and each
+reads what is typed (a wrong password: the refusal texts).
 Usage: polkit_ponta_a_ponta.py BUILD_DIR. Root only (namespaces, mounts, a system bus); skipped
 (exit status 77) for others, and when pkexec or polkitd is not installed."""
+import fcntl
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -23,6 +27,7 @@ PULAR = 77
 POLKITD = "/usr/lib/polkit-1/polkitd"
 ACAO = "br.com.veltrim.diagnostico.ler-saude"
 NOBODY = 65534
+SENHA = "nao-e-a-senha"
 
 FALSO = """#!/bin/sh
 echo "$(id -u) $*" >>"{pasta}/chamadas"
@@ -70,7 +75,9 @@ CHAMADAS_AUTORIZADAS = ["0 --scan-open",
 CASOS = [("permitido por uma regra", "YES", AUTORIZADO, CHAMADAS_AUTORIZADAS),
          ("negado por uma regra", "NO", RECUSADO, []),
          # No session and no agent: allow_any is auth_admin, which no one can answer here.
-         ("sem regra, sem sessão nem agente", None, RECUSADO, [])]
+         ("sem regra, sem sessão nem agente", None, RECUSADO, []),
+         # The scan's and the log's first runs each ask once, in turn.
+         ("senha errada no terminal", "AUTH_ADMIN", RECUSADO, [])]
 
 
 def rodar(*comando, **opcoes):
@@ -117,15 +124,61 @@ def caso(pasta, prefixo, regra):
     polkitd = subprocess.Popen([POLKITD, "--no-debug"], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     esperar_o_polkit()
-    r = subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
-                        "env", "-i", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                        prefixo / "bin/veltrim-relatorio", "--json", "--espera", "30"],
-                       capture_output=True, cwd="/")
+    comando = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "env", "-i",
+               "PATH=/usr/bin:/bin", "LANG=C.UTF-8", prefixo / "bin/veltrim-relatorio", "--json",
+               "--espera", "30"]
+    if regra == "AUTH_ADMIN":
+        status, saida, erros = no_terminal(list(map(str, comando)))
+    else:
+        r = subprocess.run(comando, capture_output=True, cwd="/")
+        status, saida, erros = r.returncode, r.stdout, r.stderr
     polkitd.terminate()
     polkitd.wait()
-    sys.stdout.buffer.write(r.stdout)
-    sys.stderr.buffer.write(r.stderr)
-    return r.returncode
+    sys.stdout.buffer.write(saida)
+    sys.stderr.buffer.write(erros)
+    return status
+
+
+def no_terminal(comando):
+    """Runs the command as the foreground of a terminal of its own, types SENHA at each prompt
+    once the prompt is alone on the terminal, and gives its status and the JSON it printed, or a
+    failure when the prompts were not two, or not each answered before the next."""
+    mestre, escravo = os.openpty()
+
+    def terminal():
+        os.setsid()
+        fcntl.ioctl(escravo, __import__("termios").TIOCSCTTY, 0)
+
+    p = subprocess.Popen(comando, stdin=escravo, stdout=escravo, stderr=escravo, cwd="/",
+                         preexec_fn=terminal)
+    os.close(escravo)
+    lido = b""
+    pedidos = 0
+    fim = time.monotonic() + 60
+    while time.monotonic() < fim:
+        if not select.select([mestre], [], [], 1)[0]:
+            continue
+        try:
+            pedaco = os.read(mestre, 65536)
+        except OSError:
+            break
+        if not pedaco:
+            break
+        lido += pedaco
+        if lido.count(b"Password:") > pedidos:
+            pedidos += 1
+            if lido.count(b"AUTHENTICATION FAILED") != pedidos - 1:
+                break
+            time.sleep(0.5)
+            os.write(mestre, SENHA.encode() + b"\n")
+    status = p.wait(timeout=30)
+    os.close(mestre)
+    texto = lido.replace(b"\r\n", b"\n")
+    # pkexec's last colour reset comes right before the report.
+    inicio = texto.find(b'{\n  "versao"')
+    if pedidos != 2 or texto.count(b"AUTHENTICATION FAILED") != 2 or inicio < 0:
+        return status or 1, b"", f"{pedidos} pedidos de senha; saída: {texto!r}".encode()
+    return status, texto[inicio:], b""
 
 
 def preparar(pasta):

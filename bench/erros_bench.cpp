@@ -109,9 +109,9 @@ BENCHMARK(BM_grep_no_kmsg)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_verificacao_no_kmsg(benchmark::State& state) {
     const auto& arquivo = arquivo_kmsg();
     for (auto _ : state) {
-        auto r =
-            veltrim::linux_os::primeiro_erro_no_kmsg(veltrim::ErroDeHardware::processador, arquivo);
-        if (!r || !r.valor().empty()) state.SkipWithError("unexpected answer");
+        auto r = veltrim::linux_os::erros_no_kmsg(arquivo);
+        if (!r || r.valor().processador || r.valor().memoria)
+            state.SkipWithError("unexpected answer");
         benchmark::DoNotOptimize(r);
     }
 }
@@ -120,9 +120,8 @@ BENCHMARK(BM_verificacao_no_kmsg)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_verificacao_no_journal(benchmark::State& state) {
     const std::vector<std::string> arquivos{arquivo_journal()};
     for (auto _ : state) {
-        auto r = veltrim::linux_os::primeiro_erro_no_journal(veltrim::ErroDeHardware::processador,
-                                                             arquivos);
-        if (!r || !r->empty()) state.SkipWithError("unexpected answer");
+        auto r = veltrim::linux_os::erros_no_journal(arquivos);
+        if (!r || r->processador || r->memoria) state.SkipWithError("unexpected answer");
         benchmark::DoNotOptimize(r);
     }
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "health/saida_do_smartctl.h"
-#include "platform/processos.h"
 #include "platform/programa.h"
+#include "platform/smartctl.h"
 #include "platform/texto_de_cartao.h"
 
 namespace veltrim {
@@ -32,7 +32,7 @@ std::string juntar(const std::vector<std::string>& partes, std::string_view sepa
 ProcessoConcluido executar_ou_falhar(const std::string& smartctl,
                                      const std::vector<std::string>& args,
                                      OpcoesDeProcesso opcoes) {
-    auto r = executar_processo(smartctl, args, opcoes);
+    auto r = executar_smartctl(smartctl, args, opcoes);
     if (!r) throw FalhaGeral{r.falha().descricao};
     return std::move(r).valor();
 }

@@ -22,6 +22,10 @@ struct OpcoesDeProcesso {
     // Keep the standard error too, for a tool that tells its failures only there; it is held to
     // LIMITE_DA_SAIDA as the output is.
     bool guardar_erros = false;
+    // Linux: the program stays in this program's process group, so it may read this program's
+    // terminal (pkexec asks for a password there when no desktop agent can). It is then not
+    // ended with what it started. Windows ignores it.
+    bool no_terminal = false;
 };
 
 // Far above any real report or answer of the tools the program runs.

@@ -7,11 +7,16 @@ set -euo pipefail
 prefixo=$(mktemp -d)
 trap 'rm -rf "$prefixo"' EXIT
 cmake --install "$1" --prefix "$prefixo/usr local" >/dev/null
-for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/logo.ico \
+for f in bin/veltrim bin/veltrim-relatorio libexec/veltrim/veltrim-leitor share/veltrim/logo.png \
+    share/veltrim/logo.ico share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy \
     share/man/man1/veltrim.1.gz share/man/man1/veltrim-relatorio.1.gz share/doc/veltrim/changelog.gz; do
     [[ -f "$prefixo/usr local/$f" ]] || { echo "faltando: $f"; exit 1; }
 done
 [[ $(readlink "$prefixo/usr local/share/veltrim/smartctl") == /usr/sbin/smartctl ]] || { echo "smartctl não é link"; exit 1; }
+# The action names the reader where this install put it.
+grep -qF "<annotate key=\"org.freedesktop.policykit.exec.path\">$prefixo/usr local/libexec/veltrim/veltrim-leitor</annotate>" \
+    "$prefixo/usr local/share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy" ||
+    { echo "a ação do polkit não nomeia o leitor instalado"; exit 1; }
 cd /
 saida=$("$prefixo/usr local/bin/veltrim-relatorio" 2>"$prefixo/erros")
 [[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and checks it as a user's machine would take it:
-# its control fields, every library of both programs found on this system and owned by a package
-# that it depends on, lintian's view of its changelog and manual pages, and, unpacked into a
-# throwaway root, the manual pages, the menu entry's program and icon, the report printing every
+# its control fields, every library of both programs and the privileged reader found on this system
+# and owned by a package that it depends on, the polkit action where polkit reads it naming the
+# reader the package installs, lintian's view of its changelog and manual pages, and, unpacked into
+# a throwaway root, the manual pages, the menu entry's program and icon, the report printing every
 # card, and the window starting from the menu entry with its icon.
 # Usage: pacote.sh BUILD_DIR
 set -euo pipefail
@@ -36,7 +37,7 @@ echo "Recommends: $(campo Recommends)"
 [[ $(campo Recommends) == "fwupd, qt6-wayland, xdg-utils" ]] || falha "Recommends: $(campo Recommends)"
 # Package names in Depends, alternatives included, without their versions.
 nomes=" $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g; s/ +/ /g' <<<"$depende") "
-for nome in smartmontools fonts-noto-color-emoji libportaudio2 libqt6widgets6 libudev1 libsystemd0 \
+for nome in smartmontools pkexec fonts-noto-color-emoji libportaudio2 libqt6widgets6 libudev1 libsystemd0 \
     libpci3; do
     [[ $nomes == *" $nome "* ]] || falha "Depends sem $nome"
 done
@@ -66,7 +67,8 @@ dono() {
     done
     return 0
 }
-for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio; do
+leitor=/usr/libexec/veltrim/veltrim-leitor
+for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio "$raiz$leitor"; do
     [[ -x $binario ]] || { falha "falta $binario"; continue; }
     bibliotecas=$(ldd "$binario")
     if grep -q 'not found' <<<"$bibliotecas"; then
@@ -80,6 +82,21 @@ for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio; do
             falha "$(basename "$binario"): $soname (${pacote:-sem pacote}) não está em Depends"
     done < <(readelf -d "$binario" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 done
+
+# polkit reads its actions from /usr/share/polkit-1/actions only; pkexec finds the action by the
+# exact path it is asked to run.
+acao=$raiz/usr/share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy
+if [[ -f $acao ]]; then
+    caminho=$(sed -nE 's|.*<annotate key="org.freedesktop.policykit.exec.path">(.*)</annotate>.*|\1|p' "$acao")
+    [[ $caminho == "$leitor" ]] || falha "a ação do polkit nomeia '$caminho', não $leitor"
+    [[ $(dpkg-deb -c "$deb" | awk -v f=".$leitor" '$6 == f { print $1 }') == -rwxr-xr-x ]] ||
+        falha "o pacote não instala $leitor executável"
+    padroes=$(tr -d ' \n' <"$acao" | sed -nE 's|.*<defaults>(.*)</defaults>.*|\1|p')
+    [[ $padroes == "<allow_any>auth_admin_keep</allow_any><allow_inactive>auth_admin_keep</allow_inactive><allow_active>yes</allow_active>" ]] ||
+        falha "padrões da ação: $padroes"
+else
+    falha "o pacote não instala a ação do polkit em /usr/share/polkit-1/actions"
+fi
 
 entrada=$raiz/usr/share/applications/br.com.veltrim.diagnostico.desktop
 valor() { sed -n "s/^$1=//p" "$entrada"; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -36,6 +37,13 @@ bool adicionar(sd_journal* j, std::string_view match) {
     return sd_journal_add_match(j, match.data(), match.size()) >= 0;
 }
 
+// Onto the first entry, or, with a cursor, onto the entry after the one it names.
+bool ir_para(sd_journal* j, const std::string& cursor) {
+    if (cursor.empty()) return sd_journal_next(j) > 0;
+    if (sd_journal_seek_cursor(j, cursor.c_str()) < 0 || sd_journal_next(j) <= 0) return false;
+    return sd_journal_test_cursor(j, cursor.c_str()) <= 0 || sd_journal_next(j) > 0;
+}
+
 std::string_view mensagem(sd_journal* j) {
     const void* dados = nullptr;
     std::size_t tamanho = 0;
@@ -45,28 +53,45 @@ std::string_view mensagem(sd_journal* j) {
     return campo;
 }
 
-// Feeds the records of `bloco` (whole lines) to the reader, until one completes a report.
-std::optional<std::string> ler_bloco(std::string_view bloco, LeitorDeRelatos& leitor) {
+// Both kinds' readers over one pass of records.
+class Leitores {
+  public:
+    // True once both kinds are found: nothing further can change the answer.
+    bool ler(std::string_view texto) {
+        if (!achados_.processador) achados_.processador = processador_.ler(texto);
+        if (!achados_.memoria) achados_.memoria = memoria_.ler(texto);
+        return achados_.processador && achados_.memoria;
+    }
+    const Achados& achados() const { return achados_; }
+
+  private:
+    LeitorDeRelatos processador_{ErroDeHardware::processador};
+    LeitorDeRelatos memoria_{ErroDeHardware::memoria};
+    Achados achados_;
+};
+
+// Feeds the records of `bloco` (whole lines) to the readers, until both kinds are found.
+bool ler_bloco(std::string_view bloco, Leitores& leitores) {
     while (!bloco.empty()) {
         const auto* quebra =
             static_cast<const char*>(std::memchr(bloco.data(), '\n', bloco.size()));
         const std::size_t tamanho =
             quebra ? static_cast<std::size_t>(quebra - bloco.data()) : bloco.size();
         if (const auto registro = registro_kmsg(bloco.substr(0, tamanho))) {
-            if (auto achado = leitor.ler(registro->texto)) return achado;
+            if (leitores.ler(registro->texto)) return true;
         }
         bloco.remove_prefix(quebra ? tamanho + 1 : tamanho);
     }
-    return std::nullopt;
+    return false;
 }
 
 // Reads until the end: /dev/kmsg gives one record per read and says EAGAIN at the end of the
 // buffer, and EPIPE when records were overwritten while reading (reading goes on with the next).
 // A line cut by the end of a read waits for the next one.
-Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std::string& caminho) {
+Result<Achados> procurar_no_descritor(int fd, const std::string& caminho) {
     std::vector<char> bloco(1 << 20);
     std::size_t guardados = 0;
-    LeitorDeRelatos leitor(tipo);
+    Leitores leitores;
     for (;;) {
         if (guardados == bloco.size()) bloco.resize(bloco.size() * 2);
         const ssize_t n = ::read(fd, bloco.data() + guardados, bloco.size() - guardados);
@@ -78,53 +103,67 @@ Result<std::string> procurar_no_descritor(int fd, ErroDeHardware tipo, const std
         const auto ultima_quebra = lido.rfind('\n');
         const std::size_t inteiras =
             fim ? guardados : (ultima_quebra == std::string_view::npos ? 0 : ultima_quebra + 1);
-        if (auto achado = ler_bloco(lido.substr(0, inteiras), leitor)) return *achado;
-        if (fim) return std::string();
+        if (ler_bloco(lido.substr(0, inteiras), leitores) || fim) return leitores.achados();
         std::memmove(bloco.data(), bloco.data() + inteiras, guardados - inteiras);
         guardados -= inteiras;
     }
 }
 
+Result<std::string> resposta(const std::optional<std::string>& achado) {
+    return achado.value_or(std::string());
+}
+
 }  // namespace
 
-std::optional<std::string> primeiro_erro_no_journal(ErroDeHardware tipo,
-                                                    const std::vector<std::string>& arquivos) {
-    auto journal = abrir_journal(arquivos);
-    // Kernel messages at every level; the journal's indexes answer the match.
-    if (!journal || !adicionar(journal.get(), "_TRANSPORT=kernel") ||
-        sd_journal_next(journal.get()) <= 0)
-        return std::nullopt;
-    LeitorDeRelatos leitor(tipo);
-    do {
-        if (auto achado = leitor.ler(mensagem(journal.get()))) return achado;
-    } while (sd_journal_next(journal.get()) > 0);
-    return std::string();
+std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos) {
+    Leitores leitores;
+    std::string cursor;
+    // The journal maps its files as they are read and keeps the mappings until it is closed, so
+    // a long reading would hold a large part of them: it is closed and opened again every
+    // ENTRADAS_POR_ABERTURA entries, going on from the last one read.
+    for (bool primeira = true;; primeira = false) {
+        auto journal = abrir_journal(arquivos);
+        if (!journal) return primeira ? std::nullopt : std::optional(leitores.achados());
+        sd_journal* j = journal.get();
+        // Kernel messages at every level; the journal's indexes answer the match. A field past
+        // the threshold comes cut.
+        if (sd_journal_set_data_threshold(j, LIMITE_DO_CAMPO_DO_JOURNAL) < 0 ||
+            !adicionar(j, "_TRANSPORT=kernel") || !ir_para(j, cursor))
+            return primeira ? std::nullopt : std::optional(leitores.achados());
+        for (std::size_t n = 1;; ++n) {
+            if (leitores.ler(mensagem(j))) return leitores.achados();
+            if (n == ENTRADAS_POR_ABERTURA) break;
+            if (sd_journal_next(j) <= 0) return leitores.achados();
+        }
+        char* onde = nullptr;
+        if (sd_journal_get_cursor(j, &onde) < 0) return leitores.achados();
+        cursor = onde;
+        std::free(onde);
+    }
 }
 
-Result<std::string> primeiro_erro_no_kmsg(ErroDeHardware tipo, const std::string& caminho) {
+Result<Achados> erros_no_kmsg(const std::string& caminho) {
     const int fd = ::open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Failure{caminho + ": " + mensagem_do_sistema(errno)};
-    auto achado = procurar_no_descritor(fd, tipo, caminho);
+    auto achados = procurar_no_descritor(fd, caminho);
     ::close(fd);
-    return achado;
+    return achados;
 }
 
-Result<std::string> primeiro_erro(ErroDeHardware tipo, const FontesDoRegistro& fontes) {
-    if (auto achado = primeiro_erro_no_journal(tipo, fontes.arquivos_do_journal)) return *achado;
-    auto kmsg = primeiro_erro_no_kmsg(tipo, fontes.kmsg);
-    if (kmsg) return kmsg;
-    return Failure{
+LeituraDoRegistro ler_registro(const FontesDoRegistro& fontes) {
+    if (auto achados = erros_no_journal(fontes.arquivos_do_journal))
+        return {resposta(achados->processador), resposta(achados->memoria)};
+    auto kmsg = erros_no_kmsg(fontes.kmsg);
+    if (kmsg) return {resposta(kmsg.valor().processador), resposta(kmsg.valor().memoria)};
+    const Failure falha{
         "sem acesso ao registro do sistema: o journal não mostra mensagens do kernel a este "
         "usuário e " +
         kmsg.falha().descricao};
+    return {falha, falha};
+}
+
+Result<std::string> primeiro_erro(ErroDeHardware tipo, const FontesDoRegistro& fontes) {
+    return ler_registro(fontes).de(tipo);
 }
 
 }  // namespace veltrim::linux_os
-
-namespace veltrim {
-
-Result<std::string> primeiro_erro_de_hardware(ErroDeHardware tipo) {
-    return linux_os::primeiro_erro(tipo, {});
-}
-
-}  // namespace veltrim

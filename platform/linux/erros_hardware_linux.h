@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Linux answers from the kernel's own reports: the system journal's kernel messages, which span
-// earlier boots, or, when the journal has none, the kernel ring buffer of this boot. Each source
-// is read in order by a LeitorDeRelatos; the answer is the first line of the first counted report
-// of the kind asked for, or empty text.
+// earlier boots, or, when the journal has none, the kernel ring buffer of this boot. One pass
+// over a source answers both kinds: each record goes to a LeitorDeRelatos per kind, and the answer
+// of each is the first line of its first counted report, or empty text.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,12 +19,37 @@ struct FontesDoRegistro {
     std::string kmsg = "/dev/kmsg";
 };
 
+// What the log says of each kind, or why it could not be read.
+struct LeituraDoRegistro {
+    Result<std::string> processador;
+    Result<std::string> memoria;
+
+    const Result<std::string>& de(ErroDeHardware tipo) const {
+        return tipo == ErroDeHardware::processador ? processador : memoria;
+    }
+};
+
+// The first counted report of each kind found so far.
+struct Achados {
+    std::optional<std::string> processador, memoria;
+};
+
+// Far above the longest line the kernel logs (about 1 KiB): a larger field is cut there, so one
+// odd entry never costs more memory than this.
+inline constexpr std::size_t LIMITE_DO_CAMPO_DO_JOURNAL = 64 * 1024;
+
+// How many entries one opening of the journal reads: its mappings of them are dropped when it is
+// closed before the next slice.
+inline constexpr std::size_t ENTRADAS_POR_ABERTURA = 20'000;
+
 // Nothing when the journal holds no kernel message this user may read.
-std::optional<std::string> primeiro_erro_no_journal(ErroDeHardware tipo,
-                                                    const std::vector<std::string>& arquivos);
+std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos);
 
-Result<std::string> primeiro_erro_no_kmsg(ErroDeHardware tipo, const std::string& caminho);
+Result<Achados> erros_no_kmsg(const std::string& caminho);
 
+LeituraDoRegistro ler_registro(const FontesDoRegistro& fontes);
+
+// One kind's answer from the same reading, for callers that ask for one.
 Result<std::string> primeiro_erro(ErroDeHardware tipo, const FontesDoRegistro& fontes);
 
 }  // namespace veltrim::linux_os

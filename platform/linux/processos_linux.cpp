@@ -34,8 +34,8 @@ constexpr milliseconds DRENAGEM_PAUSA{50};
 // glibc declares pidfd_open without C linkage, so the system call is made directly.)
 constexpr milliseconds SEM_PIDFD{20};
 
-// The process groups of the programs still running, each the group of one run, in slots that a
-// signal handler may read.
+// How to end each program still running: minus its process group (the group of one run), or its
+// own pid for one that shares this program's group; in slots that a signal handler may read.
 std::array<std::atomic<pid_t>, 256> grupos_vivos{};
 
 Failure nao_iniciado(const std::string& programa, int erro) {
@@ -75,15 +75,16 @@ int esperar(pid_t pid) {
     return estado;
 }
 
-// A started program, in a process group of its own with whatever it starts. On every way out
+// A started program, in a process group of its own with whatever it starts (or, for a run that
+// keeps the terminal, in this program's, and then ended alone). On every way out
 // it is waited for; one that is still running then (past its deadline, or past the output cap)
 // is ended first, group and all. While it runs, encerrar_processos_filhos can reach it.
 class Filho {
   public:
-    explicit Filho(pid_t pid) : pid_(pid) {
+    Filho(pid_t pid, bool em_grupo) : pid_(pid), alvo_(em_grupo ? -pid : pid) {
         for (auto& g : grupos_vivos) {
             pid_t livre = 0;
-            if (g.compare_exchange_strong(livre, pid)) {
+            if (g.compare_exchange_strong(livre, alvo_)) {
                 vaga_ = &g;
                 break;
             }
@@ -99,7 +100,7 @@ class Filho {
     Filho(const Filho&) = delete;
     Filho& operator=(const Filho&) = delete;
 
-    void encerrar_grupo() const { ::kill(-pid_, SIGKILL); }
+    void encerrar_grupo() const { ::kill(alvo_, SIGKILL); }
     int esperar_o_fim() {
         esperado_ = true;
         const int estado = esperar(pid_);
@@ -114,6 +115,7 @@ class Filho {
     }
 
     pid_t pid_;
+    pid_t alvo_;
     std::atomic<pid_t>* vaga_ = nullptr;
     bool esperado_ = false;
 };
@@ -180,7 +182,7 @@ std::string descrever_termino(const ProcessoConcluido& p) {
 
 void encerrar_processos_filhos() {
     for (auto& g : grupos_vivos) {
-        if (const pid_t grupo = g.load(); grupo > 0) ::kill(-grupo, SIGKILL);
+        if (const pid_t alvo = g.load(); alvo != 0) ::kill(alvo, SIGKILL);
     }
 }
 
@@ -217,10 +219,13 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     }
     // Nothing of this program's own leaks into the child, whatever its flags.
     posix_spawn_file_actions_addclosefrom_np(&arquivos.acoes, STDERR_FILENO + 1);
-    // A group of its own, so what it starts can be ended with it.
+    // A group of its own, so what it starts can be ended with it; a background group may not read
+    // the terminal, so a run that needs it keeps this program's.
     Atributos atributos;
-    posix_spawnattr_setflags(&atributos.atributos, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&atributos.atributos, 0);
+    if (!opcoes.no_terminal) {
+        posix_spawnattr_setflags(&atributos.atributos, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&atributos.atributos, 0);
+    }
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(programa.c_str()));
@@ -233,7 +238,7 @@ Result<ProcessoConcluido> executar_processo(const std::string& programa,
     const int erro = ::posix_spawn(&pid, programa.c_str(), &arquivos.acoes, &atributos.atributos,
                                    argv.data(), environ);
     if (erro != 0) return nao_iniciado(programa, erro);
-    Filho filho(pid);
+    Filho filho(pid, !opcoes.no_terminal);
     escrita.fechar();
     escrita_de_erros.fechar();
     const Descritor saida_do_filho(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));

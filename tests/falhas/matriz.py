@@ -41,6 +41,8 @@ VELTRIM = Path(sys.argv[2]).resolve() if len(sys.argv) > 3 else None
 SONDA = Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else None
 # Where both programs look for their resources, the SMART tool among them.
 RECURSOS = RELATORIO.parent.parent / "share" / "veltrim"
+# The privileged reader, which both programs start for the kernel log.
+LEITOR = RELATORIO.parent.parent / "libexec" / "veltrim" / "veltrim-leitor"
 
 # What the cards say on the machine that cenario.sh fakes when nothing is broken.
 DISCOS_OK = ("Disco 1 (KRONA SSD 500GB - /dev/sda): OK ✅\n\n"
@@ -87,6 +89,7 @@ class Caso:
         self.alsa = FIXTURES / "alsa/um_aparelho.conf"
         self.kmsg = FIXTURES / "kmsg/limpo.kmsg"
         self.registro_ilegivel = False
+        self.leitor = True  # False: the reader is missing beside the programs
         self.smartctl = "falso"  # or "ausente", or "sem_execucao"
         self.respostas = {"scan": "scan_sem_abrir_tres_discos", "scan-open": "scan_tres_discos",
                           "sda": "ata_saudavel", "sda.scsi": "sata_como_scsi",
@@ -171,6 +174,10 @@ CASOS = [
         saude_ram="Erro ao checar eventos da RAM: " + SEM_REGISTRO,
         saude_cpu="Erro ao checar eventos da CPU: " + SEM_REGISTRO).julgando(
         saude_ram="indeterminado", saude_cpu="indeterminado"),
+    # Without the reader, the log is read in the program's own process: the same answers.
+    BASE.com(nome="leitor do sistema ausente", leitor=False,
+             kmsg=FIXTURES / "kmsg/erro_de_cpu.kmsg").esperando(
+        saude_cpu="⚠️ Erros críticos de CPU detectados pelo WHEA!").julgando(saude_cpu="alerta"),
     BASE.com(nome="fwupdmgr ausente", fwupd=None, janela=True, drivers=[[
         "Erro ao consultar atualizações: não foi possível iniciar /usr/bin/fwupdmgr: "
         + NAO_INSTALADO, "", "", ""]]),
@@ -312,6 +319,8 @@ def preparar(caso, pasta):
     plano.append(("cobrir", kmsg, "/dev/kmsg"))
     if caso.smartctl == "ausente":
         plano.append(("ocultar", "/usr/sbin/smartctl"))
+    if not caso.leitor:
+        plano.append(("ocultar", LEITOR))
     if caso.fwupd:
         fwupdmgr = pasta / "fwupdmgr"
         arquivo, status = caso.fwupd

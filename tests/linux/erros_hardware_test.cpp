@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/arquivos.h"
 #include "platform/linux/erros_hardware_linux.h"
 #include "platform/processos.h"
 #include "tests/pasta_temporaria.h"
@@ -45,11 +48,24 @@ TEST(ErrosDeHardwareNoKmsg, CadaCartaoConformeOsRegistros) {
 }
 
 TEST(ErrosDeHardwareNoKmsg, OTextoDevolvidoEhAPrimeiraLinhaDoRelato) {
-    auto r = linux_os::primeiro_erro_no_kmsg(ErroDeHardware::memoria,
-                                             FIXTURES + "/kmsg/erro_de_memoria.kmsg");
+    auto r = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_memoria.kmsg");
     ASSERT_TRUE(r);
-    EXPECT_EQ(r.valor(),
+    EXPECT_EQ(r.valor().memoria,
               "{2}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 1");
+}
+
+TEST(ErrosDeHardwareNoKmsg, UmaPassadaAchaCadaTipoNoSeuRelato) {
+    // A processor-only report first, then a memory one: the pass goes on past the first.
+    const auto cpu = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_cpu.kmsg");
+    const auto ram = linux_os::erros_no_kmsg(FIXTURES + "/kmsg/erro_de_memoria.kmsg");
+    ASSERT_TRUE(cpu && ram && cpu.valor().processador && !cpu.valor().memoria);
+    PastaTemporaria pasta;
+    const auto juntos = (pasta.caminho() / "juntos.kmsg").string();
+    std::ofstream(juntos) << ler_arquivo(FIXTURES + "/kmsg/erro_de_cpu.kmsg").conteudo
+                          << ler_arquivo(FIXTURES + "/kmsg/erro_de_memoria.kmsg").conteudo;
+    const auto leitura = linux_os::ler_registro({{"/nao/existe.journal"}, juntos});
+    EXPECT_EQ(leitura.processador.valor(), cpu.valor().processador);
+    EXPECT_EQ(leitura.memoria.valor(), ram.valor().memoria);
 }
 
 TEST(ErrosDeHardware, SemFonteLegivelNaoHaFalsoLimpo) {
@@ -87,7 +103,7 @@ class JournalDeTeste {
   public:
     explicit JournalDeTeste(const std::string& exportacao) {
         auto r = executar_processo("/lib/systemd/systemd-journal-remote",
-                                   {"--output=" + arquivo(), FIXTURES + "/journal/" + exportacao});
+                                   {"--output=" + arquivo(), exportacao});
         EXPECT_TRUE(r && terminou_bem(r.valor())) << exportacao;
     }
     std::string arquivo() const { return (pasta_.caminho() / "teste.journal").string(); }
@@ -97,25 +113,56 @@ class JournalDeTeste {
 };
 
 TEST(ErrosDeHardwareNoJournal, MensagensDoKernelDecidemSemOlharOKmsg) {
-    JournalDeTeste limpo("limpo.export"), com_erro("erro_de_memoria.export");
+    JournalDeTeste limpo(FIXTURES + "/journal/limpo.export"),
+        com_erro(FIXTURES + "/journal/erro_de_memoria.export");
     // The kmsg fixture holds an error: it must not be read while the journal has kernel messages.
     EXPECT_EQ(cartoes({{limpo.arquivo()}, FIXTURES + "/kmsg/erro_de_memoria.kmsg"}),
               std::pair(CPU_LIMPO, RAM_LIMPO));
     EXPECT_EQ(cartoes({{com_erro.arquivo()}, FIXTURES + "/kmsg/vazio.kmsg"}),
               std::pair(CPU_ACHADO, RAM_ACHADO));
     // BERT replays the previous boot's fatal error at info level.
-    EXPECT_EQ(linux_os::primeiro_erro_no_journal(ErroDeHardware::memoria, {com_erro.arquivo()}),
+    EXPECT_EQ(linux_os::erros_no_journal({com_erro.arquivo()})->memoria,
               "[Hardware Error]: event severity: fatal");
 }
 
 TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {
     // Its only entry is a program's message that would pass the filter.
-    JournalDeTeste sem_kernel("sem_kernel.export");
-    EXPECT_EQ(
-        linux_os::primeiro_erro_no_journal(ErroDeHardware::processador, {sem_kernel.arquivo()}),
-        std::nullopt);
+    JournalDeTeste sem_kernel(FIXTURES + "/journal/sem_kernel.export");
+    EXPECT_FALSE(linux_os::erros_no_journal({sem_kernel.arquivo()}));
     EXPECT_EQ(cartoes({{sem_kernel.arquivo()}, FIXTURES + "/kmsg/erro_de_cpu.kmsg"}),
               std::pair(CPU_ACHADO, RAM_LIMPO));
+}
+
+TEST(ErrosDeHardwareNoJournal, RelatoNaFronteiraEntreAberturasDoJournal) {
+    // The report's first line is the last entry of one opening, its severity the first of the
+    // next: an entry lost at the reopening would leave the report uncounted.
+    PastaTemporaria pasta;
+    const auto exportacao = (pasta.caminho() / "fronteira.export").string();
+    {
+        std::ofstream f(exportacao);
+        long i = 0;
+        const auto entrada = [&f, &i](const std::string& mensagem) {
+            f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + i
+              << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
+              << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel"
+              << "\nPRIORITY=6\nMESSAGE=" << mensagem << "\n\n";
+            ++i;
+        };
+        for (std::size_t n = 1; n < linux_os::ENTRADAS_POR_ABERTURA; ++n)
+            entrada("usb 3-2: new high-speed USB device number " + std::to_string(n));
+        entrada("{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0");
+        entrada("{1}[Hardware Error]: event severity: fatal");
+        entrada("{1}[Hardware Error]:  Error 0, type: fatal");
+        entrada("{1}[Hardware Error]:   section_type: memory error");
+        entrada("usb 3-2: USB disconnect, device number 7");
+    }
+    JournalDeTeste journal(exportacao);
+    const auto achados = linux_os::erros_no_journal({journal.arquivo()});
+    ASSERT_TRUE(achados);
+    const std::string primeira =
+        "{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0";
+    EXPECT_EQ(achados->processador, primeira);
+    EXPECT_EQ(achados->memoria, primeira);
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Measures, as root and in one run, what the privileged reader adds to each check: in a private
+# mount and process namespace with a fake SMART tool at /usr/sbin/smartctl (answers from
+# tests/fixtures, as fast as a tool can answer, so the figures are the reader's own cost), a
+# system bus and a polkitd of its own with a rule that allows the user nobody, hyperfine times
+# - the scan and one disk's report: smartctl run directly, through the reader as root, and through
+#   pkexec and the reader as nobody (against smartctl run as nobody, so setpriv's cost is on both
+#   sides);
+# - the kernel-log reading over an empty log, through the reader directly and through pkexec: the
+#   reading itself is the same code in the program's process and in the reader's, so this is what
+#   the reader adds to it;
+# then the disk check's added time for 3 disks (one scan and a report per disk, each report
+# preceded by the reader's own scan). Each figure is the median of RUNS runs with the
+# interquartile range. Last, over a journal of 1,000,000 kernel messages: the peak resident memory
+# of the reader reading it, and of the window (offscreen) once its cards are filled, with the
+# reader in place and with the reader hidden (the window reading the log in its own process).
+# Usage: bench/leitor.sh [RUNS]   (default 30; root; needs hyperfine)
+# Environment: VELTRIM_BUILD (build tree, default build-bench)
+set -euo pipefail
+
+raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+if [[ ${1:-} == --dentro ]]; then
+    tmp=$2 bin=$3 leitor=$4 vezes=$5
+    mount -t tmpfs tmpfs /run/dbus
+    mount --bind "$tmp/acoes" /usr/share/polkit-1/actions
+    mount --bind "$tmp/regras" /etc/polkit-1/rules.d
+    mount -t tmpfs tmpfs /usr/share/polkit-1/rules.d
+    mount --bind "$tmp/smartctl" /usr/sbin/smartctl
+    mount -t tmpfs tmpfs /var/log
+    mkdir /var/log/journal
+    [[ -d /run/log/journal ]] && mount -t tmpfs tmpfs /run/log/journal
+    mount --bind "$tmp/vazio" /dev/kmsg
+    dbus-daemon --system --fork
+    /usr/lib/polkit-1/polkitd --no-debug >/dev/null 2>&1 &
+    for _ in $(seq 100); do
+        dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.PolicyKit1 2>/dev/null |
+            grep -q 'boolean true' && break
+        sleep 0.1
+    done
+    ninguem=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    hyperfine -N --warmup 3 --runs "$vezes" --export-json "$tmp/tempos.json" \
+        -n scan_direto "/usr/sbin/smartctl --scan-open" \
+        -n scan_leitor "$leitor discos" \
+        -n scan_nobody_direto "${ninguem[*]} /usr/sbin/smartctl --scan-open" \
+        -n scan_nobody_pkexec "${ninguem[*]} /usr/bin/pkexec $leitor discos" \
+        -n relatorio_direto "/usr/sbin/smartctl -a /dev/sda -d sat" \
+        -n relatorio_leitor "$leitor relatorio /dev/sda sat" \
+        -n relatorio_nobody_direto "${ninguem[*]} /usr/sbin/smartctl -a /dev/sda -d sat" \
+        -n relatorio_nobody_pkexec "${ninguem[*]} /usr/bin/pkexec $leitor relatorio /dev/sda sat" \
+        -n registro_leitor "$leitor registro-do-kernel" \
+        -n registro_nobody_pkexec "${ninguem[*]} /usr/bin/pkexec $leitor registro-do-kernel" \
+        >"$tmp/hyperfine.log" 2>&1
+
+    # The big journal, and the peaks.
+    mount --bind "$tmp/journal" /var/log/journal
+    python3 - "$leitor" >"$tmp/pico_do_leitor" <<'PY'
+import os, subprocess, sys
+p = subprocess.Popen([sys.argv[1], "registro-do-kernel"], stdout=subprocess.DEVNULL)
+_, _, uso = os.wait4(p.pid, 0)
+print(uso.ru_maxrss)
+PY
+    janela() {
+        QT_QPA_PLATFORM=offscreen "$bin/veltrim" >/dev/null 2>&1 &
+        local pid=$!
+        sleep 15
+        awk '$1 == "VmHWM:" { print $2 }' "/proc/$pid/status"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    }
+    janela >"$tmp/pico_com_leitor"
+    mount -t tmpfs tmpfs "$(dirname "$leitor")"
+    janela >"$tmp/pico_sem_leitor"
+    exit 0
+fi
+
+vezes=${1:-30}
+[[ $vezes =~ ^[0-9]+$ && $vezes -ge 5 ]] || { echo "RUNS must be a whole number of at least 5" >&2; exit 2; }
+[[ $(id -u) -eq 0 ]] || { echo "leitor.sh: root only (namespaces, mounts, a system bus)" >&2; exit 2; }
+command -v hyperfine >/dev/null || { echo "leitor.sh: needs hyperfine (apt install hyperfine)" >&2; exit 2; }
+build=${VELTRIM_BUILD:-$raiz/build-bench}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIM_BENCH=ON \
+        -DVELTRIM_TESTS=OFF >"$tmp/cmake.log" 2>&1 || { tail -20 "$tmp/cmake.log"; exit 1; }
+fi
+cmake --build "$build" >"$tmp/build.log" 2>&1 || { tail -20 "$tmp/build.log"; exit 1; }
+leitor=$build/libexec/veltrim/veltrim-leitor
+fixtures=$raiz/tests/fixtures/smartctl
+
+mkdir "$tmp/acoes" "$tmp/regras"
+sed "s|@LEITOR@|$leitor|" "$raiz/resources/br.com.veltrim.diagnostico.ler-saude.policy.in" \
+    >"$tmp/acoes/br.com.veltrim.diagnostico.ler-saude.policy"
+cat >"$tmp/regras/50-bench.rules" <<'JS'
+polkit.addRule(function(action, subject) {
+    if (action.id == "br.com.veltrim.diagnostico.ler-saude" && subject.user == "nobody")
+        return polkit.Result.YES;
+});
+JS
+cat >"$tmp/smartctl" <<SH
+#!/bin/sh
+case \$1 in
+    --scan-open) cat "$fixtures/scan_tres_discos.txt"; exit 0 ;;
+esac
+cat "$fixtures/ata_saudavel.txt"
+SH
+chmod 755 "$tmp/smartctl"
+: >"$tmp/vazio"
+
+# A journal of 1,000,000 kernel messages, of the kinds a running laptop logs, none an error report.
+mkdir -p "$tmp/journal/$(cat /etc/machine-id)"
+python3 - "$tmp/registros.export" <<'PY'
+import sys
+linhas = [(6, "usb 3-2: new high-speed USB device number 7 using xhci_hcd"),
+          (6, "EXT4-fs (nvme0n1p3): mounted filesystem with ordered data mode. Quota mode: none."),
+          (4, "iwlwifi 0000:00:14.3: Microcode SW error detected. Restarting 0x0."),
+          (4, "EDAC MC0: 1 CE memory read error on DIMM_A1 (channel:0 slot:0 page:0x4a2f1)"),
+          (6, "r8169 0000:02:00.0 enp2s0: Link is Up - 1Gbps/Full - flow control rx/tx")]
+with open(sys.argv[1], "w") as f:
+    for i in range(1_000_000):
+        nivel, texto = linhas[i % len(linhas)]
+        f.write(f"__REALTIME_TIMESTAMP={1766268000000000 + i}\n__MONOTONIC_TIMESTAMP={5000000 + i}\n"
+                f"_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY={nivel}\n"
+                f"MESSAGE={texto}\n\n")
+PY
+/lib/systemd/systemd-journal-remote --output="$tmp/journal/$(cat /etc/machine-id)/system.journal" \
+    "$tmp/registros.export" >/dev/null 2>&1
+rm "$tmp/registros.export"
+
+unshare --mount --propagation private --pid --fork --mount-proc --kill-child -- \
+    bash "${BASH_SOURCE[0]}" --dentro "$tmp" "$build/bin" "$leitor" "$vezes" ||
+    { cat "$tmp/hyperfine.log" 2>/dev/null | tail -20; exit 1; }
+
+python3 - "$tmp" <<'PY'
+import json, statistics, sys
+from pathlib import Path
+tmp = Path(sys.argv[1])
+tempos = {r["command"]: [t * 1000 for t in r["times"]]
+          for r in json.loads((tmp / "tempos.json").read_text())["results"]}
+
+def mediana(nome):
+    return statistics.median(tempos[nome])
+
+def iqr(nome):
+    q = statistics.quantiles(tempos[nome], n=4)
+    return q[2] - q[0]
+
+print(f"{'run (ms)':<48}{'median':>9}{'IQR':>8}")
+for nome in tempos:
+    print(f"{nome:<48}{mediana(nome):9.2f}{iqr(nome):8.2f}")
+print()
+acrescimos = [
+    ("scan, reader as root", "scan_leitor", "scan_direto"),
+    ("scan, pkexec + reader as nobody", "scan_nobody_pkexec", "scan_nobody_direto"),
+    ("one report, reader as root", "relatorio_leitor", "relatorio_direto"),
+    ("one report, pkexec + reader as nobody", "relatorio_nobody_pkexec", "relatorio_nobody_direto"),
+]
+d = {}
+for texto, com, sem in acrescimos:
+    d[com] = mediana(com) - mediana(sem)
+    print(f"{'added to ' + texto:<48}{d[com]:9.2f}")
+print(f"{'added to the disk check, 3 disks, as root':<48}"
+      f"{d['scan_leitor'] + 3 * d['relatorio_leitor']:9.2f}")
+print(f"{'added to the disk check, 3 disks, pkexec':<48}"
+      f"{d['scan_nobody_pkexec'] + 3 * d['relatorio_nobody_pkexec']:9.2f}")
+print(f"{'added to the log check, reader as root':<48}{mediana('registro_leitor'):9.2f}")
+print(f"{'added to the log check, pkexec as nobody':<48}{mediana('registro_nobody_pkexec'):9.2f}")
+print()
+kib = lambda nome: int((tmp / nome).read_text()) / 1024
+print(f"{'peak RSS (MiB), 1M-message journal':<48}")
+print(f"{'reader reading it':<48}{kib('pico_do_leitor'):9.1f}")
+print(f"{'window, log read by the reader':<48}{kib('pico_com_leitor'):9.1f}")
+print(f"{'window, reader hidden (read in-process)':<48}{kib('pico_sem_leitor'):9.1f}")
+PY

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// veltrim-leitor: the few read-only questions that need root, for a program that runs without
+// it. Started through pkexec (the polkit action names this program), so it trusts nothing from
+// its caller: it takes one of three fixed jobs and nothing else, reads no environment variable,
+// opens no file named by its caller, runs only the system's own SMART tool, and asks that tool
+// only about a disk the tool's own scan has just listed. Its answer goes to standard output in
+// the framing of platform/linux/resposta_do_leitor.h; a refusal is a sentence on standard error
+// and the status STATUS_RECUSADO.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "leitor/pedido.h"
+#include "platform/linux/erros_hardware_linux.h"
+#include "platform/linux/resposta_do_leitor.h"
+#include "platform/processos.h"
+#include "platform/programa.h"
+
+namespace {
+
+using namespace veltrim;
+
+Result<ProcessoConcluido> executar_smartctl(const std::vector<std::string>& argumentos) {
+    const auto smartctl = smartctl_do_sistema();
+    auto r = executar_processo(smartctl, argumentos);
+    // The framing must fit under the caller's cap with the output.
+    if (r && r.valor().saida.size() > LIMITE_DA_SAIDA - linux_os::CABECALHO_DA_EXECUCAO)
+        return saida_grande_demais(smartctl);
+    return r;
+}
+
+std::string scan() { return linux_os::escrever_execucao(executar_smartctl({opcao_do_scan()})); }
+
+// The disk is looked up in a scan of this run, whatever an earlier one said.
+std::optional<std::string> relatorio(const leitor::PedidoDeRelatorio& pedido) {
+    const auto lista = executar_smartctl({opcao_do_scan()});
+    if (!lista || !leitor::esta_no_scan(pedido, lista.valor().saida)) return std::nullopt;
+    std::vector<std::string> argumentos{"-a", pedido.dispositivo};
+    if (pedido.tipo) {
+        argumentos.push_back("-d");
+        argumentos.push_back(*pedido.tipo);
+    }
+    return linux_os::escrever_execucao(executar_smartctl(argumentos));
+}
+
+int recusar(std::string_view motivo) {
+    std::cerr << "veltrim-leitor: pedido recusado: " << motivo << "\n"
+              << "Uso: veltrim-leitor discos | relatorio DISPOSITIVO [TIPO] | registro-do-kernel\n";
+    return linux_os::STATUS_RECUSADO;
+}
+
+int responder(const std::string& resposta) {
+    const bool escrito =
+        std::fwrite(resposta.data(), 1, resposta.size(), stdout) == resposta.size();
+    return escrito && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What pkexec leaves of the caller's environment reaches neither this program's libraries nor
+    // the SMART tool.
+    clearenv();
+    encerrar_processos_filhos_nos_sinais();
+    const std::vector<std::string_view> argumentos(argv + std::min(argc, 1), argv + argc);
+    const auto pedido = leitor::ler_pedido(argumentos);
+    if (!pedido) return recusar(pedido.falha().descricao);
+    if (std::holds_alternative<leitor::PedidoDeDiscos>(pedido.valor())) return responder(scan());
+    if (const auto* r = std::get_if<leitor::PedidoDeRelatorio>(&pedido.valor())) {
+        const auto resposta = relatorio(*r);
+        if (!resposta) return recusar("o dispositivo com esse tipo não está na lista de discos");
+        return responder(*resposta);
+    }
+    return responder(linux_os::escrever_leitura(linux_os::ler_registro({})));
+}

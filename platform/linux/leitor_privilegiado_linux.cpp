@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/leitor_privilegiado_linux.h"
+
+#include <grp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+
+#include "platform/linux/resposta_do_leitor.h"
+
+namespace veltrim::linux_os {
+
+namespace {
+
+// pkexec's statuses of its own.
+constexpr int PEDIDO_FECHADO = 126;
+constexpr int NAO_AUTORIZADO = 127;
+
+bool executavel(const std::filesystem::path& caminho) {
+    std::error_code erro;
+    return std::filesystem::is_regular_file(caminho, erro) && ::access(caminho.c_str(), X_OK) == 0;
+}
+
+// The checks run on threads of their own: the reentrant lookup.
+bool no_grupo(const std::vector<gid_t>& grupos, const char* nome) {
+    group g{};
+    group* achado = nullptr;
+    std::vector<char> espaco(16 * 1024);
+    if (::getgrnam_r(nome, &g, espaco.data(), espaco.size(), &achado) != 0 || !achado) return false;
+    return std::find(grupos.begin(), grupos.end(), achado->gr_gid) != grupos.end();
+}
+
+// Far above any action file; a larger one is no action of this program.
+constexpr std::streamsize MAXIMO_DA_ACAO = 64 * 1024;
+
+std::string conteudo(const std::filesystem::path& arquivo) {
+    std::ifstream f(arquivo, std::ios::binary);
+    std::string texto(MAXIMO_DA_ACAO + 1, '\0');
+    f.read(texto.data(), MAXIMO_DA_ACAO + 1);
+    texto.resize(static_cast<std::size_t>(f.gcount()));
+    return texto.size() > static_cast<std::size_t>(MAXIMO_DA_ACAO) ? std::string() : texto;
+}
+
+}  // namespace
+
+std::optional<std::string> leitor_instalado(const std::filesystem::path& pasta_do_executavel) {
+    if (pasta_do_executavel.empty()) return std::nullopt;
+    const auto leitor =
+        (pasta_do_executavel.parent_path() / VELTRIM_PASTA_DO_LEITOR / "veltrim-leitor")
+            .lexically_normal();
+    if (!executavel(leitor)) return std::nullopt;
+    return leitor.string();
+}
+
+bool polkit_autoriza(const std::string& leitor, const std::filesystem::path& pasta_das_acoes) {
+    if (!executavel(std::string(PKEXEC))) return false;
+    const auto acao = conteudo(pasta_das_acoes / (std::string(ACAO_DO_POLKIT) + ".policy"));
+    const std::string anotacao =
+        "<annotate key=\"org.freedesktop.policykit.exec.path\">" + leitor + "</annotate>";
+    return acao.find(anotacao) != std::string::npos;
+}
+
+bool pode_ler_o_registro() {
+    if (::geteuid() == 0) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n < 0) return false;
+    std::vector<gid_t> grupos(static_cast<std::size_t>(n));
+    if (::getgroups(n, grupos.data()) < 0) return false;
+    grupos.push_back(::getegid());
+    return no_grupo(grupos, "adm") || no_grupo(grupos, "systemd-journal");
+}
+
+Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string>& tarefa,
+                        bool pelo_polkit) {
+    if (!pelo_polkit) return {leitor, tarefa, false};
+    std::vector<std::string> argumentos{leitor};
+    argumentos.insert(argumentos.end(), tarefa.begin(), tarefa.end());
+    return {std::string(PKEXEC), std::move(argumentos), true};
+}
+
+Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes) {
+    static std::timed_mutex autorizando;
+    static std::atomic<bool> autorizado{false};
+    if (!inicio.pelo_polkit) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    opcoes.no_terminal = true;
+    if (autorizado) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    std::unique_lock vez(autorizando, ESPERA_PELA_AUTORIZACAO);
+    auto r = executar_processo(inicio.programa, inicio.argumentos, opcoes);
+    if (r && terminou_bem(r.valor())) autorizado = true;
+    return r;
+}
+
+bool foi_recusado(const Inicio& inicio, const Result<ProcessoConcluido>& r) {
+    if (!r || r.valor().sinal != 0) return false;
+    const int status = r.valor().status;
+    return status == STATUS_RECUSADO ||
+           (inicio.pelo_polkit && (status == PEDIDO_FECHADO || status == NAO_AUTORIZADO));
+}
+
+Result<std::string> resposta_do_leitor(const Inicio& inicio, const Result<ProcessoConcluido>& r,
+                                       std::string_view para_que) {
+    if (!r) return r.falha();
+    const auto& p = r.valor();
+    if (terminou_bem(p)) return p.saida;
+    const std::string autorizacao = "a autorização para " + std::string(para_que) + " foi recusada";
+    if (foi_recusado(inicio, r) && p.status == PEDIDO_FECHADO)
+        return Failure{autorizacao + " (o pedido de senha foi fechado)"};
+    if (foi_recusado(inicio, r) && p.status == NAO_AUTORIZADO) return Failure{autorizacao};
+    if (p.sinal == 0 && p.status == STATUS_RECUSADO)
+        return Failure{"o leitor do sistema recusou o pedido"};
+    return Failure{"o leitor do sistema " + descrever_termino(p)};
+}
+
+}  // namespace veltrim::linux_os

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Finding and starting the program's privileged reader (leitor/): directly, or through pkexec
+// under the polkit action that names it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/processos.h"
+
+namespace veltrim::linux_os {
+
+inline constexpr std::string_view ACAO_DO_POLKIT = "br.com.veltrim.diagnostico.ler-saude";
+inline constexpr std::string_view PKEXEC = "/usr/bin/pkexec";
+
+// The reader beside the program, where the install puts it (libexec/veltrim/ next to bin/), when
+// it is an executable file there.
+std::optional<std::string> leitor_instalado(const std::filesystem::path& pasta_do_executavel);
+
+// Whether pkexec can run `leitor` under the program's action: pkexec is installed and the
+// action file, in the folder polkit reads, names exactly this reader. Without that pkexec would
+// fall back to its own action and ask for the administrator's password.
+bool polkit_autoriza(const std::string& leitor,
+                     const std::filesystem::path& pasta_das_acoes = "/usr/share/polkit-1/actions");
+
+// Root, or a member of a group the journal shows kernel messages to (adm, systemd-journal).
+bool pode_ler_o_registro();
+
+inline constexpr std::chrono::seconds ESPERA_PELA_AUTORIZACAO{60};
+
+struct Inicio {
+    std::string programa;
+    std::vector<std::string> argumentos;
+    bool pelo_polkit = false;
+};
+
+// How to start the reader for `tarefa`: through pkexec when `pelo_polkit`, else directly.
+Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string>& tarefa,
+                        bool pelo_polkit);
+
+// Runs the reader as `inicio` says. Through pkexec, until one run has been allowed, each waits up
+// to ESPERA_PELA_AUTORIZACAO for the one before it: where polkit asks for a password (a session
+// that is not active), the checks started together would otherwise ask at once, and polkit keeps
+// the first answer for the rest. The bound keeps a run that never ends from holding the others.
+Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes = {});
+
+// The reader's answer, or why there is none: pkexec's 126 (the request was dismissed) and 127
+// (not authorised) say that authorisation for `para_que` was refused; the reader's own refusal
+// and any other end are named as such.
+Result<std::string> resposta_do_leitor(const Inicio& inicio, const Result<ProcessoConcluido>& r,
+                                       std::string_view para_que);
+
+// Whether the failure from resposta_do_leitor is a refusal (of the authorisation or the
+// reader), rather than a reader that could not be run.
+bool foi_recusado(const Inicio& inicio, const Result<ProcessoConcluido>& r);
+
+}  // namespace veltrim::linux_os

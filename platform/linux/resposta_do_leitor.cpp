@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/resposta_do_leitor.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace veltrim::linux_os {
+
+namespace {
+
+const Failure RESPOSTA_INVALIDA{"resposta inválida do leitor do sistema"};
+
+// A description or report line kept to one line of the framing.
+std::string numa_linha(std::string_view texto) {
+    std::string linha(texto.substr(0, 4096));
+    for (char& c : linha) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    }
+    return linha;
+}
+
+std::optional<int> numero(std::string_view texto) {
+    int n = 0;
+    const auto* fim = texto.data() + texto.size();
+    const auto [onde, erro] = std::from_chars(texto.data(), fim, n);
+    if (erro != std::errc() || onde != fim || texto.empty() || n < 0 || n > 255)
+        return std::nullopt;
+    return n;
+}
+
+std::vector<std::string_view> campos(std::string_view linha, char separador) {
+    std::vector<std::string_view> partes;
+    for (;;) {
+        const auto fim = linha.find(separador);
+        partes.push_back(linha.substr(0, fim));
+        if (fim == std::string_view::npos) return partes;
+        linha.remove_prefix(fim + 1);
+    }
+}
+
+std::string linha_da_leitura(std::string_view tipo, const Result<std::string>& r) {
+    std::string linha(tipo);
+    if (!r) return linha + "\tfalha\t" + numa_linha(r.falha().descricao) + "\n";
+    if (r.valor().empty()) return linha + "\tlimpo\n";
+    return linha + "\tencontrado\t" + numa_linha(r.valor()) + "\n";
+}
+
+std::optional<Result<std::string>> ler_linha_da_leitura(std::string_view linha,
+                                                        std::string_view tipo) {
+    const auto partes = campos(linha, '\t');
+    if (partes[0] != tipo) return std::nullopt;
+    if (partes.size() == 2 && partes[1] == "limpo") return Result<std::string>(std::string());
+    if (partes.size() == 3 && partes[1] == "encontrado" && !partes[2].empty())
+        return Result<std::string>(std::string(partes[2]));
+    if (partes.size() == 3 && partes[1] == "falha")
+        return Result<std::string>(Failure{std::string(partes[2])});
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string escrever_execucao(const Result<ProcessoConcluido>& execucao) {
+    if (!execucao) return "falha\t" + numa_linha(execucao.falha().descricao) + "\n";
+    const auto& p = execucao.valor();
+    return "smartctl " + std::to_string(p.status) + " " + std::to_string(p.sinal) + "\n" + p.saida;
+}
+
+Result<ProcessoConcluido> ler_execucao(std::string_view saida) {
+    const auto quebra = saida.find('\n');
+    if (quebra == std::string_view::npos) return RESPOSTA_INVALIDA;
+    const auto cabecalho = saida.substr(0, quebra);
+    if (cabecalho.starts_with("falha\t") && quebra == saida.size() - 1)
+        return Failure{std::string(cabecalho.substr(6))};
+    const auto partes = campos(cabecalho, ' ');
+    if (partes.size() != 3 || partes[0] != "smartctl") return RESPOSTA_INVALIDA;
+    const auto status = numero(partes[1]), sinal = numero(partes[2]);
+    if (!status || !sinal) return RESPOSTA_INVALIDA;
+    return ProcessoConcluido{*status, *sinal, std::string(saida.substr(quebra + 1))};
+}
+
+std::string escrever_leitura(const LeituraDoRegistro& leitura) {
+    return linha_da_leitura("processador", leitura.processador) +
+           linha_da_leitura("memoria", leitura.memoria);
+}
+
+Result<LeituraDoRegistro> ler_leitura(std::string_view saida) {
+    const auto linhas = campos(saida, '\n');
+    if (linhas.size() != 3 || !linhas[2].empty()) return RESPOSTA_INVALIDA;
+    auto processador = ler_linha_da_leitura(linhas[0], "processador");
+    auto memoria = ler_linha_da_leitura(linhas[1], "memoria");
+    if (!processador || !memoria) return RESPOSTA_INVALIDA;
+    return LeituraDoRegistro{std::move(*processador), std::move(*memoria)};
+}
+
+}  // namespace veltrim::linux_os

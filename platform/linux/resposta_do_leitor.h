@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the privileged reader (leitor/) prints on its standard output, and how the program reads
+// it back. Fixed framings, so the reader's own status never mixes with that of what it ran:
+// - a SMART tool run: "smartctl STATUS SIGNAL\n" and then the tool's output, or
+//   "falha\tDESCRIPTION\n" when the tool could not be run to the end;
+// - the kernel log: one line per kind, processor then memory, each "KIND\tencontrado\tLINE",
+//   "KIND\tlimpo" or "KIND\tfalha\tDESCRIPTION", KIND being "processador" or "memoria".
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/erros_hardware_linux.h"
+#include "platform/processos.h"
+
+namespace veltrim::linux_os {
+
+// The reader's status when it refuses a request; any answer it gives has status 0. Apart from
+// pkexec's own 126 and 127.
+inline constexpr int STATUS_RECUSADO = 64;
+
+// The room the framing takes ahead of a tool's output, which is kept under the runner's cap.
+inline constexpr std::size_t CABECALHO_DA_EXECUCAO = 64;
+
+std::string escrever_execucao(const Result<ProcessoConcluido>& execucao);
+Result<ProcessoConcluido> ler_execucao(std::string_view saida);
+
+std::string escrever_leitura(const LeituraDoRegistro& leitura);
+Result<LeituraDoRegistro> ler_leitura(std::string_view saida);
+
+}  // namespace veltrim::linux_os

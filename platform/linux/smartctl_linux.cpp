@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/smartctl.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <system_error>
+
+#include "platform/linux/leitor_privilegiado_linux.h"
+#include "platform/linux/resposta_do_leitor.h"
+#include "platform/programa.h"
+
+namespace veltrim {
+
+namespace {
+
+// The reader's job for these smartctl arguments; nothing for any other run.
+std::optional<std::vector<std::string>> tarefa_do_leitor(const std::vector<std::string>& args) {
+    if (args == std::vector<std::string>{opcao_do_scan()})
+        return std::vector<std::string>{"discos"};
+    if (args.size() == 2 && args[0] == "-a") return std::vector<std::string>{"relatorio", args[1]};
+    if (args.size() == 4 && args[0] == "-a" && args[2] == "-d")
+        return std::vector<std::string>{"relatorio", args[1], args[3]};
+    return std::nullopt;
+}
+
+// The reader runs only the system's tool: a run of any other tool (a resource folder's own, a
+// test's fake) stays direct.
+bool eh_o_smartctl_do_sistema(const std::string& smartctl) {
+    std::error_code erro;
+    const auto real = std::filesystem::canonical(smartctl, erro);
+    return !erro && real == smartctl_do_sistema();
+}
+
+}  // namespace
+
+Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
+                                            const std::vector<std::string>& argumentos,
+                                            OpcoesDeProcesso opcoes) {
+    const auto tarefa = tarefa_do_leitor(argumentos);
+    const auto leitor =
+        ::geteuid() == 0 ? std::nullopt : linux_os::leitor_instalado(pasta_do_executavel());
+    if (!tarefa || !leitor || !eh_o_smartctl_do_sistema(smartctl) ||
+        !linux_os::polkit_autoriza(*leitor))
+        return executar_processo(smartctl, argumentos, opcoes);
+
+    const auto inicio = linux_os::inicio_do_leitor(*leitor, *tarefa, true);
+    const auto r = linux_os::executar_leitor(inicio, opcoes);
+    // A disk that may not be asked about is, for its line, one the tool could not open (status
+    // bit 1); the scan's refusal fails the whole check.
+    if (tarefa->front() == "relatorio" && linux_os::foi_recusado(inicio, r))
+        return ProcessoConcluido{2, 0, {}};
+    auto resposta = linux_os::resposta_do_leitor(inicio, r, "ler o SMART dos discos");
+    if (!resposta) return resposta.falha();
+    return linux_os::ler_execucao(resposta.valor());
+}
+
+}  // namespace veltrim

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/smartctl.h"
+
+namespace veltrim {
+
+// No privileged reader on Windows: the tool runs with the rights the program was started with.
+Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
+                                            const std::vector<std::string>& argumentos,
+                                            OpcoesDeProcesso opcoes) {
+    return executar_processo(smartctl, argumentos, opcoes);
+}
+
+}  // namespace veltrim

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/leitor_privilegiado_linux.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/arquivos.h"
+#include "tests/pasta_temporaria.h"
+
+namespace veltrim::linux_os {
+namespace {
+
+const std::string LEITOR = "/usr/libexec/veltrim/veltrim-leitor";
+
+TEST(LeitorPrivilegiado, StatusDoPkexecEDoLeitorViramTexto) {
+    const std::tuple<bool, ProcessoConcluido, std::string> casos[] = {
+        {true,
+         {126, 0, ""},
+         "a autorização para ler X foi recusada (o pedido de senha foi fechado)"},
+        {true, {127, 0, ""}, "a autorização para ler X foi recusada"},
+        {true, {64, 0, ""}, "o leitor do sistema recusou o pedido"},
+        {false, {64, 0, ""}, "o leitor do sistema recusou o pedido"},
+        // Started directly, 126 and 127 are no word of polkit's.
+        {false, {127, 0, ""}, "o leitor do sistema terminou com status 127"},
+        {true, {0, 9, ""}, "o leitor do sistema foi interrompido pelo sinal 9"},
+    };
+    for (const auto& [pelo_polkit, processo, texto] : casos) {
+        const auto inicio = inicio_do_leitor(LEITOR, {"discos"}, pelo_polkit);
+        const auto r = resposta_do_leitor(inicio, processo, "ler X");
+        ASSERT_FALSE(r) << texto;
+        EXPECT_EQ(r.falha().descricao, texto);
+    }
+    const auto inicio = inicio_do_leitor(LEITOR, {"relatorio", "/dev/sda", "sat"}, true);
+    EXPECT_EQ(inicio.programa, "/usr/bin/pkexec");
+    EXPECT_EQ(inicio.argumentos,
+              (std::vector<std::string>{LEITOR, "relatorio", "/dev/sda", "sat"}));
+    EXPECT_EQ(resposta_do_leitor(inicio, ProcessoConcluido{0, 0, "x"}, "ler X").valor(), "x");
+}
+
+TEST(LeitorPrivilegiado, SoAAcaoQueNomeiaEsteLeitor) {
+    if (!std::filesystem::exists(std::string(PKEXEC))) GTEST_SKIP() << "sem pkexec";
+    PastaTemporaria acoes;
+    const auto arquivo = acoes.caminho() / (std::string(ACAO_DO_POLKIT) + ".policy");
+    EXPECT_FALSE(polkit_autoriza(LEITOR, acoes.caminho()));
+    std::ofstream(arquivo) << "<annotate key=\"org.freedesktop.policykit.exec.path\">" << LEITOR
+                           << "</annotate>\n";
+    EXPECT_TRUE(polkit_autoriza(LEITOR, acoes.caminho()));
+    // Another install's reader: pkexec would find no action for it and ask for a password.
+    EXPECT_FALSE(polkit_autoriza("/usr/local/libexec/veltrim/veltrim-leitor", acoes.caminho()));
+    EXPECT_FALSE(polkit_autoriza(LEITOR.substr(0, LEITOR.size() - 1), acoes.caminho()));
+}
+
+TEST(LeitorPrivilegiado, PeloPolkitUmaExecucaoEsperaAOutraAteUmaSerPermitida) {
+    // Stand-ins for pkexec that write down when they run: the first is refused, the second
+    // allowed; the third and fourth, after that, run side by side.
+    PastaTemporaria pasta;
+    const auto registro = (pasta.caminho() / "registro").string();
+    const auto vez = [&registro](const std::string& nome, int status, const char* espera) {
+        return Inicio{
+            "/bin/sh",
+            {"-c", "echo " + nome + "+ >>'" + registro + "'; sleep " + espera + "; echo " + nome +
+                       "- >>'" + registro + "'; exit " + std::to_string(status)},
+            true};
+    };
+    // Each next run starts once the one before has begun.
+    const auto comecou = [&registro](const std::string& nome) {
+        while (ler_arquivo(registro).conteudo.find(nome + "+") == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    std::thread primeira([&] { executar_leitor(vez("a", 127, "0.3")); });
+    comecou("a");
+    std::thread segunda([&] { executar_leitor(vez("b", 0, "0.3")); });
+    primeira.join();
+    segunda.join();
+    std::thread terceira([&] { executar_leitor(vez("c", 0, "0.3")); });
+    comecou("c");
+    executar_leitor(vez("d", 0, "0"));
+    terceira.join();
+    EXPECT_EQ(ler_arquivo(registro).conteudo, "a+\na-\nb+\nb-\nc+\nd+\nd-\nc-\n");
+}
+
+}  // namespace
+}  // namespace veltrim::linux_os

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The privileged reader's requests, as a table: each runs the real veltrim-leitor in a private
+mount namespace where a fake SMART tool, which writes down every call it gets, stands at
+/usr/sbin/smartctl, and a fixture kernel log at /dev/kmsg (the journal's folders empty). A refused
+request must exit with status 64 and leave exactly the calls listed (none, or only the reader's
+own scan); the three jobs answer in their framing, smartctl's status kept.
+Usage: leitor_recusas.py LEITOR. Only root can make the namespace: anyone else gets exit status
+77, which ctest counts as skipped."""
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+FIXTURES = Path(__file__).resolve().parent.parent / "fixtures"
+RECUSADO = 64
+SCAN = ["--scan-open"]
+
+FALSO = """#!/bin/sh
+printf '%s\\n' "${{MARCA:+MARCA=$MARCA }}$*" >>"{chamadas}"
+case $1 in
+    --scan-open) cat "{smartctl}/scan_tres_discos.txt"; exit 0 ;;
+esac
+case $2 in
+    /dev/sdb) cat "{smartctl}/ata_falhando.txt"; exit 216 ;;
+    *) cat "{smartctl}/ata_saudavel.txt"; exit 0 ;;
+esac
+"""
+
+RECUSAS = [
+    ("nenhuma tarefa", [], []),
+    ("tarefa desconhecida", ["formatar"], []),
+    ("tarefa em maiúsculas", ["DISCOS"], []),
+    ("opção no lugar da tarefa", ["--scan-open"], []),
+    ("argumento a mais em discos", ["discos", "--all"], []),
+    ("argumento a mais no registro", ["registro-do-kernel", "/var/log/journal"], []),
+    ("relatorio sem dispositivo", ["relatorio"], []),
+    ("argumento a mais no relatorio", ["relatorio", "/dev/sda", "sat", "-T"], []),
+    ("dispositivo vazio", ["relatorio", ""], []),
+    ("dispositivo fora de /dev", ["relatorio", "/etc/shadow"], []),
+    ("opção no lugar do dispositivo", ["relatorio", "-x"], []),
+    ("caminho com ..", ["relatorio", "/dev/../etc/shadow"], []),
+    ("dispositivo com ; do shell", ["relatorio", "/dev/sda;reboot", "sat"], []),
+    ("dispositivo com $( )", ["relatorio", "/dev/sda$(id)", "sat"], []),
+    ("dispositivo com espaço", ["relatorio", "/dev/sda -d sat"], []),
+    ("tipo com | do shell", ["relatorio", "/dev/sda", "sat|id"], []),
+    ("tipo vazio", ["relatorio", "/dev/sda", ""], []),
+    ("dispositivo enorme", ["relatorio", "/dev/" + "a" * 100_000], []),
+    ("tipo enorme", ["relatorio", "/dev/sda", "s" * 100_000], []),
+    # Well formed, so the reader's own scan runs, and nothing after it.
+    ("dispositivo fora do scan", ["relatorio", "/dev/sdz", "sat"], [SCAN]),
+    ("tipo diferente do scan", ["relatorio", "/dev/sda", "scsi"], [SCAN]),
+    ("sem o tipo que o scan dá", ["relatorio", "/dev/nvme0"], [SCAN]),
+    ("tipo de outro disco do scan", ["relatorio", "/dev/sda", "nvme"], [SCAN]),
+]
+
+RESPOSTAS = [
+    ("discos", ["discos"], [SCAN],
+     b"smartctl 0 0\n" + (FIXTURES / "smartctl/scan_tres_discos.txt").read_bytes()),
+    ("relatorio de um disco do scan", ["relatorio", "/dev/sda", "sat"],
+     [SCAN, ["-a", "/dev/sda", "-d", "sat"]],
+     b"smartctl 0 0\n" + (FIXTURES / "smartctl/ata_saudavel.txt").read_bytes()),
+    ("o status do smartctl passa", ["relatorio", "/dev/sdb", "sat"],
+     [SCAN, ["-a", "/dev/sdb", "-d", "sat"]],
+     b"smartctl 216 0\n" + (FIXTURES / "smartctl/ata_falhando.txt").read_bytes()),
+    ("registro do kernel", ["registro-do-kernel"], [],
+     b"processador\tencontrado\t{2}[Hardware Error]: Hardware error from APEI Generic Hardware "
+     b"Error Source: 1\nmemoria\tencontrado\t{2}[Hardware Error]: Hardware error from APEI "
+     b"Generic Hardware Error Source: 1\n"),
+]
+
+
+def montar(origem, alvo):
+    subprocess.run(["mount", "--bind", str(origem), str(alvo)], check=True)
+
+
+def dentro(leitor):
+    pasta = Path(tempfile.mkdtemp(prefix="veltrim-leitor-"))
+    chamadas = pasta / "chamadas"
+    falso = pasta / "smartctl"
+    falso.write_text(FALSO.format(chamadas=chamadas, smartctl=FIXTURES / "smartctl"))
+    falso.chmod(0o755)
+    montar(falso, "/usr/sbin/smartctl")
+    for journal in ("/var/log/journal", "/run/log/journal"):
+        if Path(journal).is_dir():
+            subprocess.run(["mount", "-t", "tmpfs", "tmpfs", journal], check=True)
+    montar(FIXTURES / "kmsg/erro_de_memoria.kmsg", "/dev/kmsg")
+
+    falhas = 0
+    # The caller's environment reaches nothing: a PATH where the fake's cat is missing, and a
+    # variable that the fake would write down, change no answer.
+    amb = {"PATH": "/nao/existe", "MARCA": "passou"}
+    for nome, argumentos, esperadas, *saida in [(n, a, c) for n, a, c in RECUSAS] + RESPOSTAS:
+        chamadas.write_text("")
+        r = subprocess.run([leitor, *argumentos], capture_output=True, env=amb)
+        feitas = [linha.split(" ") for linha in chamadas.read_text().splitlines()]
+        problemas = []
+        if saida:
+            if r.returncode != 0 or r.stdout != saida[0]:
+                problemas.append(f"status {r.returncode}, saída {r.stdout[:300]!r}")
+        elif r.returncode != RECUSADO or r.stdout or b"pedido recusado" not in r.stderr:
+            problemas.append(f"status {r.returncode}, saída {r.stdout[:200]!r}, "
+                             f"erro {r.stderr[:200]!r}")
+        if feitas != esperadas:
+            problemas.append(f"chamadas ao smartctl {feitas!r}, esperadas {esperadas!r}")
+        if problemas:
+            falhas += 1
+            print(f"FALHA: {nome}: " + "; ".join(problemas))
+        else:
+            print(f"ok: {nome}")
+    total = len(RECUSAS) + len(RESPOSTAS)
+    print(f"{total - falhas} passed, {falhas} failed")
+    return 1 if falhas else 0
+
+
+def main():
+    leitor = str(Path(sys.argv[1]).resolve())
+    if len(sys.argv) > 2:
+        return dentro(leitor)
+    if os.geteuid() != 0:
+        print("ignorado: o teste monta um smartctl falso sobre /usr/sbin/smartctl num espaço de "
+              "montagem próprio, o que pede root")
+        return 77
+    return subprocess.run(["unshare", "--mount", "--propagation", "private", "--", sys.executable,
+                           __file__, leitor, "--dentro"]).returncode
+
+
+sys.exit(main())

@@ -7,10 +7,17 @@ set -euo pipefail
 prefixo=$(mktemp -d)
 trap 'rm -rf "$prefixo"' EXIT
 cmake --install "$1" --prefix "$prefixo/usr local" >/dev/null
-for f in bin/veltrim bin/veltrim-relatorio share/veltrim/logo.png share/veltrim/logo.ico; do
+for f in bin/veltrim bin/veltrim-relatorio libexec/veltrim/veltrim-audio share/veltrim/logo.png share/veltrim/logo.ico; do
     [[ -f "$prefixo/usr local/$f" ]] || { echo "faltando: $f"; exit 1; }
 done
 [[ $(readlink "$prefixo/usr local/share/veltrim/smartctl") == /usr/sbin/smartctl ]] || { echo "smartctl não é link"; exit 1; }
+# The sound library and what it loads live in the audio reader only.
+for programa in bin/veltrim bin/veltrim-relatorio; do
+    if ldd "$prefixo/usr local/$programa" | grep -E 'libportaudio|libasound|libjack'; then
+        echo "$programa carrega a biblioteca de som"
+        exit 1
+    fi
+done
 cd /
 saida=$("$prefixo/usr local/bin/veltrim-relatorio" 2>"$prefixo/erros")
 [[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }

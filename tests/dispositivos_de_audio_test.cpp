@@ -57,6 +57,7 @@ TEST(DispositivosDeAudio, QualquerOutraRespostaEhFalhaQueNomeiaALinha) {
         {"dispositivo\t2\nfim\n", 1},
         {"dispositivo\t2\t\tpulse\nfim\n", 1},
         {"dispositivo\t-1\t2\tpulse\nfim\n", 1},
+        {"dispositivo\t-0\t2\tpulse\nfim\n", 1},
         {"dispositivo\t+1\t2\tpulse\nfim\n", 1},
         {"dispositivo\t02\t2\tpulse\nfim\n", 1},
         {"dispositivo\t2 \t2\tpulse\nfim\n", 1},

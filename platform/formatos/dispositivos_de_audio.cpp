@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/formatos/dispositivos_de_audio.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -65,9 +66,11 @@ std::optional<std::string> desescapar(std::string_view texto) {
 // A channel count as the reader writes it: decimal, no sign, no leading zero.
 std::optional<int> canais(std::string_view texto) {
     if (texto.empty() || (texto.size() > 1 && texto[0] == '0')) return std::nullopt;
+    if (!std::ranges::all_of(texto, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
     int valor = 0;
     const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (erro != std::errc() || fim != texto.data() + texto.size() || valor < 0) return std::nullopt;
+    if (erro != std::errc() || fim != texto.data() + texto.size()) return std::nullopt;
     return valor;
 }
 

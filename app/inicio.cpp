@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QThreadPool>
 #include <thread>
 
 #include "app/carregamento.h"
+#include "app/icone.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
 #include "core/globais.h"
-#include "core/recursos.h"
 #include "core/tarefas.h"
 
 namespace veltrim {
@@ -26,6 +26,9 @@ int falha_de_inicio(const QString& mensagem) {
 }  // namespace
 
 int executar(QApplication& app) {
+    // Qt's image conversions and scaling run on its shared pool, whose threads would otherwise
+    // wait half a minute after each burst before they exit.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
     aplicar_tema(app);
     // The memory modules are read before any panel is shown.
     if (const auto falha = fixar_valores_do_programa()) {
@@ -35,13 +38,11 @@ int executar(QApplication& app) {
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
 
-    const auto icone = QString::fromStdString(resource_path("logo.ico"));
-    QPixmap imagem(icone);
-    if (imagem.isNull()) {
+    if (icone_do_programa().isNull()) {
         return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
-                               icone);
+                               caminho_do_icone());
     }
-    root->setWindowIcon(QIcon(icone));
+    root->setWindowIcon(icone_do_programa());
 
     root->pagina().construir_frame_loading();
     root->show();

@@ -11,7 +11,7 @@ pacotes=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugi
 if [[ ${1:-} == --testes ]]; then
     pacotes+=(libgtest-dev libgmock-dev qt6-base-private-dev xvfb x11-utils imagemagick python3
               python3-xlib systemd-journal-remote desktop-file-utils appstream dpkg-dev file
-              clang libclang-rt-14-dev llvm xdotool iproute2)
+              clang libclang-rt-14-dev llvm xdotool iproute2 linux-perf)
 fi
 
 faltando=()

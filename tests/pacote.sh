@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and checks it as a user's machine would take it:
-# its control fields, every library of both programs found on this system and owned by a package
-# that it depends on, and, unpacked into a throwaway root, the menu entry's program and icon, the
-# report printing every card, and the window starting from the menu entry with its icon.
+# its control fields, every library of both programs and of their audio reader found on this
+# system and owned by a package that it depends on, and, unpacked into a throwaway root, the menu
+# entry's program and icon, the report printing every card (the audio rows from the package's own
+# reader), and the window starting from the menu entry with its icon.
 # Usage: pacote.sh BUILD_DIR
 set -euo pipefail
 construcao=$(cd "$1" && pwd)
@@ -52,7 +53,7 @@ dono() {
     done
     return 0
 }
-for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio; do
+for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio "$raiz"/usr/libexec/veltrim/veltrim-audio; do
     [[ -x $binario ]] || { falha "falta $binario"; continue; }
     bibliotecas=$(ldd "$binario")
     if grep -q 'not found' <<<"$bibliotecas"; then
@@ -81,6 +82,8 @@ if relatorio=$(cd / && "$raiz/usr/bin/veltrim-relatorio"); then
     titulos=$(awk 'BEGIN { RS = "" } { split($0, l, "\n"); print l[1] }' <<<"$relatorio")
     esperados=$'CPU\nRAM\nDisco\nSaúde do Disco\nSaúde da RAM\nSaúde da CPU\nConectividade e Periféricos'
     [[ $titulos == "$esperados" ]] || falha "cartões do relatório:"$'\n'"$titulos"
+    # The audio rows come from the package's own audio reader.
+    grep -q '^✅ Saída de áudio: .* | ' <<<"$relatorio" || falha "linha de áudio:"$'\n'"$(grep 'Saída de áudio' <<<"$relatorio")"
 else
     falha "veltrim-relatorio saiu com $?"
 fi

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QThreadPool>
+#include <QTimer>
 #include <thread>
 
 #include "app/carregamento.h"
@@ -38,14 +40,16 @@ int executar(QApplication& app) {
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
 
-    if (icone_do_programa().isNull()) {
+    // Only the icon file's header is read before the window shows: decoding its seven sizes would
+    // hold the window back for milliseconds, so that waits until the window is on its way.
+    if (!QImageReader(caminho_do_icone()).canRead()) {
         return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
                                caminho_do_icone());
     }
-    root->setWindowIcon(icone_do_programa());
 
     root->pagina().construir_frame_loading();
     root->show();
+    QTimer::singleShot(0, root, [root] { root->setWindowIcon(icone_do_programa()); });
 
     static auto metricas = criar_metricas();
     const Servicos servicos = servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS);

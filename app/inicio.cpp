@@ -3,15 +3,17 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
-#include <QPixmap>
+#include <QThreadPool>
+#include <QTimer>
 #include <thread>
 
 #include "app/carregamento.h"
+#include "app/icone.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
 #include "core/globais.h"
-#include "core/recursos.h"
 #include "core/tarefas.h"
 
 namespace veltrim {
@@ -26,6 +28,9 @@ int falha_de_inicio(const QString& mensagem) {
 }  // namespace
 
 int executar(QApplication& app) {
+    // Qt's image conversions and scaling run on its shared pool, whose threads would otherwise
+    // wait half a minute after each burst before they exit.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
     aplicar_tema(app);
     // The memory modules are read before any panel is shown.
     if (const auto falha = fixar_valores_do_programa()) {
@@ -35,16 +40,16 @@ int executar(QApplication& app) {
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
 
-    const auto icone = QString::fromStdString(resource_path("logo.ico"));
-    QPixmap imagem(icone);
-    if (imagem.isNull()) {
+    // Only the icon file's header is read before the window shows: decoding its seven sizes would
+    // hold the window back for milliseconds, so that waits until the window is on its way.
+    if (!QImageReader(caminho_do_icone()).canRead()) {
         return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
-                               icone);
+                               caminho_do_icone());
     }
-    root->setWindowIcon(QIcon(icone));
 
     root->pagina().construir_frame_loading();
     root->show();
+    QTimer::singleShot(0, root, [root] { root->setWindowIcon(icone_do_programa()); });
 
     static auto metricas = criar_metricas();
     const Servicos servicos = servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS);

@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "app/empacotamento.h"
+#include "app/icone.h"
 #include "app/janela_principal.h"
 #include "app/tema.h"
-#include "core/recursos.h"
 
 namespace veltrim {
 
@@ -81,7 +81,7 @@ void criar_janela(JanelaPrincipal& root, Janela& j, const AbrirEndereco& abrir) 
     janela->setObjectName("janela");
     janela->setWindowTitle(QStringLiteral("Veltrim - 🔄 Verificação de Drivers"));
     janela->resize(900, 700);
-    janela->setWindowIcon(QIcon(QString::fromStdString(resource_path("logo.ico"))));
+    janela->setWindowIcon(icone_do_programa());
     layout_vertical(janela);
 
     auto* tree = new QTreeWidget(janela);

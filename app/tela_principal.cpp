@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "app/icone.h"
 #include "app/janela_drivers.h"
 #include "app/janela_principal.h"
 #include "core/recursos.h"
@@ -17,7 +18,7 @@ QString caminho_do_recurso(const char* nome) { return QString::fromStdString(res
 
 void mostrar_logo(JanelaPrincipal& root) {
     root.pagina().mostrar_logo(QPixmap(caminho_do_recurso("logo.png")));
-    root.setWindowIcon(QIcon(caminho_do_recurso("logo.ico")));
+    root.setWindowIcon(icone_do_programa());
 }
 
 void botao_de_drivers(JanelaPrincipal& root, const FontesDosDrivers& fontes,

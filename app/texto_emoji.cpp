@@ -90,8 +90,26 @@ QString html_com_emoji(const QString& texto) {
     return html;
 }
 
+bool tem_emoji(const QString& texto) {
+    const std::u32string s = texto.toStdU32String();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (sequencia_de_emoji(s, i) > 0) return true;
+    }
+    return false;
+}
+
 void definir_texto(QLabel* rotulo, const QString& texto) {
+    // The usage cards are given their texts every few seconds, mostly the texts they already
+    // show; a label given a text anew lays it out again, and the page with it.
+    if (const QVariant atual = rotulo->property("texto"); atual.isValid() && atual == texto) return;
     rotulo->setProperty("texto", texto);
+    // Rich text is parsed, styled and laid out as a document at every change; a text without
+    // emoji needs none of it.
+    if (!tem_emoji(texto)) {
+        rotulo->setTextFormat(Qt::PlainText);
+        rotulo->setText(texto);
+        return;
+    }
     rotulo->setTextFormat(Qt::RichText);
     rotulo->setText(html_com_emoji(texto));
 }

@@ -13,7 +13,11 @@ namespace veltrim {
 
 QString html_com_emoji(const QString& texto);
 
-// Shows `texto` on the label; texto_do_rotulo gives it back as plain text.
+// Whether `texto` holds an emoji sequence, which only rich text can give the emoji font.
+bool tem_emoji(const QString& texto);
+
+// Shows `texto` on the label, as plain text when it holds no emoji; the same text again leaves
+// the label untouched. texto_do_rotulo gives it back as plain text.
 void definir_texto(QLabel* rotulo, const QString& texto);
 QString texto_do_rotulo(const QLabel* rotulo);
 

@@ -111,8 +111,6 @@ iniciar() {
     pids+=($!)
 }
 campo_de_status() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
-# utime + stime; the command name is cut off first since it may hold spaces.
-ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 vivo() { kill -0 "$1" 2>/dev/null || falhar "$2 exited early" "$3"; }
 
 iniciar "$bin/veltrim" "$tmp/veltrim.log"
@@ -128,19 +126,19 @@ hwm_veltrim=$(campo_de_status "$veltrim" VmHWM)
 hwm_minima=$(campo_de_status "$minima" VmHWM)
 kill "$minima"
 
-# --- c. processor time while the main page sits idle.
-hz=$(getconf CLK_TCK)
-t0=$(ticks "$veltrim")
+# --- c. processor time while the main page sits idle: perf's task clock of every thread, in
+# nanoseconds, where the kernel's per-process times count only whole clock ticks.
 w0=$(date +%s.%N)
-sleep "$ocioso"
-vivo "$veltrim" veltrim "$tmp/veltrim.log"
-t1=$(ticks "$veltrim")
+cpu_ms=$(perf stat -x, -e task-clock -p "$veltrim" -- sleep "$ocioso" 2>&1 >/dev/null |
+    awk -F, '$3 == "task-clock" { print ($1 ~ /^[0-9]/) ? $1 : 0 }')
 w1=$(date +%s.%N)
+vivo "$veltrim" veltrim "$tmp/veltrim.log"
+[[ -n $cpu_ms ]] || falhar "perf stat gave no task clock"
 
 awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" \
     -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
-    -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
-    cpu = (t1 - t0) / hz; parede = w1 - w0
+    -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" 'BEGIN {
+    cpu = cm / 1000; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
     printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b * 1000
     printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a * 1000
@@ -156,7 +154,7 @@ awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" \
     printf "%-44s %11.1f MiB\n", "veltrim VmHWM", hv / 1024
     printf "%-44s %11.1f MiB\n", "veltrim-janela-minima VmHWM", hm / 1024
     printf "%-44s %13.2fx\n", "veltrim / janela-minima", hv / hm
-    printf "%-44s %12.2f s\n", sprintf("veltrim CPU over %.1f s idle", parede), cpu
+    printf "%-44s %12.4f s\n", sprintf("veltrim CPU over %.1f s idle", parede), cpu
     printf "%-44s %12.3f %%\n", "veltrim idle, percent of one core", 100 * cpu / parede
     while ((getline linha < SOAK) > 0) print linha
 }'

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <portaudio.h>
 
-#include "platform/audio.h"
 #include "platform/audio_configuracao.h"
+#include "platform/audio_portaudio.h"
 #include "platform/audio_silencio.h"
 #include "platform/utf8.h"
 
@@ -16,7 +16,7 @@ Failure falha_do_portaudio(PaError erro) {
 
 }  // namespace
 
-Result<std::vector<DispositivoDeAudio>> enumerar_dispositivos_de_audio() {
+Result<std::vector<DispositivoDeAudio>> enumerar_com_o_portaudio() {
     silenciar_bibliotecas_de_audio();
     preparar_configuracao_de_audio();
     if (const PaError erro = Pa_Initialize(); erro != paNoError) return falha_do_portaudio(erro);

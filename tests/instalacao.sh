@@ -7,8 +7,9 @@ set -euo pipefail
 prefixo=$(mktemp -d)
 trap 'rm -rf "$prefixo"' EXIT
 cmake --install "$1" --prefix "$prefixo/usr local" >/dev/null
-for f in bin/veltrim bin/veltrim-relatorio libexec/veltrim/veltrim-leitor share/veltrim/logo.png \
-    share/veltrim/logo.ico share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy \
+for f in bin/veltrim bin/veltrim-relatorio libexec/veltrim/veltrim-leitor libexec/veltrim/veltrim-audio \
+    share/veltrim/logo.png share/veltrim/logo.ico \
+    share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy \
     share/man/man1/veltrim.1.gz share/man/man1/veltrim-relatorio.1.gz share/doc/veltrim/changelog.gz; do
     [[ -f "$prefixo/usr local/$f" ]] || { echo "faltando: $f"; exit 1; }
 done
@@ -17,6 +18,13 @@ done
 grep -qF "<annotate key=\"org.freedesktop.policykit.exec.path\">$prefixo/usr local/libexec/veltrim/veltrim-leitor</annotate>" \
     "$prefixo/usr local/share/polkit-1/actions/br.com.veltrim.diagnostico.ler-saude.policy" ||
     { echo "a ação do polkit não nomeia o leitor instalado"; exit 1; }
+# The sound library and what it loads live in the audio reader only.
+for programa in bin/veltrim bin/veltrim-relatorio; do
+    if ldd "$prefixo/usr local/$programa" | grep -E 'libportaudio|libasound|libjack'; then
+        echo "$programa carrega a biblioteca de som"
+        exit 1
+    fi
+done
 cd /
 saida=$("$prefixo/usr local/bin/veltrim-relatorio" 2>"$prefixo/erros")
 [[ $saida == CPU$'\n'"Uso da CPU: "* ]] || { echo "relatório inesperado:"; echo "$saida"; exit 1; }

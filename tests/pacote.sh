@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree and checks it as a user's machine would take it:
-# its control fields, every library of both programs and the privileged reader found on this system
-# and owned by a package that it depends on, the polkit action where polkit reads it naming the
-# reader the package installs, lintian's view of its changelog and manual pages, and, unpacked into
-# a throwaway root, the manual pages, the menu entry's program and icon, the report printing every
-# card, and the window starting from the menu entry with its icon.
+# its control fields, every library of both programs, the privileged reader and the audio reader
+# found on this system and owned by a package that it depends on, the polkit action where polkit
+# reads it naming the reader the package installs, lintian's view of its changelog and manual pages,
+# and, unpacked into a throwaway root, the manual pages, the menu entry's program and icon, the
+# report printing every card (the audio rows from the package's own reader), and the window starting
+# from the menu entry with its icon.
 # Usage: pacote.sh BUILD_DIR
 set -euo pipefail
 construcao=$(cd "$1" && pwd)
@@ -68,7 +69,8 @@ dono() {
     return 0
 }
 leitor=/usr/libexec/veltrim/veltrim-leitor
-for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio "$raiz$leitor"; do
+for binario in "$raiz"/usr/bin/veltrim "$raiz"/usr/bin/veltrim-relatorio "$raiz$leitor" \
+    "$raiz"/usr/libexec/veltrim/veltrim-audio; do
     [[ -x $binario ]] || { falha "falta $binario"; continue; }
     bibliotecas=$(ldd "$binario")
     if grep -q 'not found' <<<"$bibliotecas"; then
@@ -112,6 +114,8 @@ if relatorio=$(cd / && "$raiz/usr/bin/veltrim-relatorio"); then
     titulos=$(awk 'BEGIN { RS = "" } { split($0, l, "\n"); print l[1] }' <<<"$relatorio")
     esperados=$'CPU\nRAM\nDisco\nSaúde do Disco\nSaúde da RAM\nSaúde da CPU\nConectividade e Periféricos'
     [[ $titulos == "$esperados" ]] || falha "cartões do relatório:"$'\n'"$titulos"
+    # The audio rows come from the package's own audio reader.
+    grep -q '^✅ Saída de áudio: .* | ' <<<"$relatorio" || falha "linha de áudio:"$'\n'"$(grep 'Saída de áudio' <<<"$relatorio")"
 else
     falha "veltrim-relatorio saiu com $?"
 fi

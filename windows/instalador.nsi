@@ -1,7 +1,7 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
-; The Windows installer of Veltrim Diagnóstico: the two programs, the SMART tool and the logo in one
-; folder, for all users (when the user may) or for the current one, with a Start-menu shortcut and
-; an uninstaller listed in "Apps & features". /S installs silently; /AllUsers and /CurrentUser
+; The Windows installer of Veltrim Diagnóstico: the two programs, their audio reader, the SMART tool
+; and the logo in one folder, for all users (when the user may) or for the current one, with a
+; Start-menu shortcut and an uninstaller listed in "Apps & features". /S installs silently; /AllUsers and /CurrentUser
 ; choose the mode without asking.
 ; Defined by scripts/windows.d/instalador.sh: VERSAO (x.y.z), PRODUTOS (the folder with the files)
 ; and SAIDA (the installer's path).
@@ -107,6 +107,7 @@ Section "Instalar"
     SetOutPath "$INSTDIR"
     File "${PRODUTOS}\veltrim.exe"
     File "${PRODUTOS}\veltrim-relatorio.exe"
+    File "${PRODUTOS}\veltrim-audio.exe"
     File "${PRODUTOS}\smartctl.exe"
     File "${PRODUTOS}\logo.ico"
     File "${PRODUTOS}\logo.png"
@@ -136,6 +137,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$INSTDIR\veltrim.exe"
     Delete "$INSTDIR\veltrim-relatorio.exe"
+    Delete "$INSTDIR\veltrim-audio.exe"
     Delete "$INSTDIR\smartctl.exe"
     Delete "$INSTDIR\logo.ico"
     Delete "$INSTDIR\logo.png"

@@ -17,6 +17,11 @@ std::filesystem::path recursos_junto_ao_executavel(
     return pasta_do_executavel.parent_path() / "share" / "veltrim";
 }
 
+std::filesystem::path leitor_de_audio_junto_ao_executavel(
+    const std::filesystem::path& pasta_do_executavel) {
+    return pasta_do_executavel.parent_path() / "libexec" / "veltrim" / "veltrim-audio";
+}
+
 std::string nome_do_smartctl() { return "smartctl"; }
 
 std::string smartctl_do_sistema() { return "/usr/sbin/smartctl"; }

@@ -28,6 +28,11 @@ std::filesystem::path recursos_junto_ao_executavel(
     return pasta_do_executavel;
 }
 
+std::filesystem::path leitor_de_audio_junto_ao_executavel(
+    const std::filesystem::path& pasta_do_executavel) {
+    return pasta_do_executavel / "veltrim-audio.exe";
+}
+
 std::string nome_do_smartctl() { return "smartctl.exe"; }
 
 // Windows has no SMART tool of its own: the program brings it.

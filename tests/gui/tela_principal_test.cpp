@@ -472,6 +472,50 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(html_com_emoji(texto), "<span style=\"white-space:pre-wrap\">" + html + "</span>");
     }
 
+    // The usage pass gives every usage card its text every five seconds: the texts that did not
+    // change must cost nothing, neither a layout of the page nor a paint.
+    void textoRepetidoNaoRefazAPaginaESemEmojiEhTextoSimples() {
+        PaginaCarregada p;
+        auto& pagina = p.root.pagina();
+        const std::pair<Rotulo, QString> textos[] = {
+            {Rotulo::label_cpu, "Uso da CPU: 7.0%"},
+            {Rotulo::label_ram,
+             "Uso da RAM: 41.2% (6GB / 15GB)\nVelocidades:\n - DIMM 0: 3200 MHz\n"},
+            {Rotulo::label_disco_health, "⚠️ Com falhas!"},
+        };
+        for (const auto& [r, t] : textos) pagina.definir_texto(r, t);
+        QCOMPARE(rotulo(p.root, Rotulo::label_cpu)->textFormat(), Qt::PlainText);
+        QCOMPARE(rotulo(p.root, Rotulo::label_ram)->textFormat(), Qt::PlainText);
+        QCOMPARE(rotulo(p.root, Rotulo::label_ram)->text(), textos[1].second);
+        QCOMPARE(rotulo(p.root, Rotulo::label_disco_health)->textFormat(), Qt::RichText);
+
+        struct Contador : QObject {
+            int layouts = 0, pinturas = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                layouts += e->type() == QEvent::LayoutRequest;
+                pinturas += e->type() == QEvent::Paint;
+                return false;
+            }
+        } contador;
+        qApp->installEventFilter(&contador);
+        // The page is shown and lays itself out for a while first.
+        for (int i = 0; i < 50; ++i) {
+            contador.layouts = contador.pinturas = 0;
+            QTest::qWait(100);
+            if (contador.layouts == 0 && contador.pinturas == 0) break;
+        }
+        QCOMPARE(contador.layouts, 0);
+        for (const auto& [r, t] : textos) pagina.definir_texto(r, t);
+        QTest::qWait(100);
+        QCOMPARE(contador.layouts, 0);
+        QCOMPARE(contador.pinturas, 0);
+        pagina.definir_texto(Rotulo::label_cpu, "Uso da CPU: 12.5%");
+        QTest::qWait(100);
+        qApp->removeEventFilter(&contador);
+        QVERIFY(contador.pinturas > 0);
+        QCOMPARE(texto_do_rotulo(rotulo(p.root, Rotulo::label_cpu)), QString("Uso da CPU: 12.5%"));
+    }
+
     void soOEmojiAparecePintadoEmCores_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("colorido");

@@ -61,7 +61,8 @@ TEST(LeitorDeAudio, LeitorQueCaiAbortaTravaOuFaltaEhFalha) {
     const auto ausente = dispositivos_de_audio_do_leitor("/nao/existe/veltrim-audio", 1s);
     ASSERT_FALSE(ausente);
     EXPECT_EQ(ausente.falha().descricao,
-              "não foi possível iniciar /nao/existe/veltrim-audio: No such file or directory");
+              "não foi possível iniciar /nao/existe/veltrim-audio: o programa não está instalado; "
+              "instale-o e tente de novo (No such file or directory)");
 }
 
 TEST(LeitorDeAudio, LeitorQueAbortaDaAsDuasLinhasDeAudioDeFalhaEAsOutrasSeguem) {

@@ -16,9 +16,9 @@ std::filesystem::path recursos_junto_ao_executavel(
     const std::filesystem::path& pasta_do_executavel);
 
 // The audio reader program for an executable in `pasta_do_executavel`: on Linux
-// libexec/veltrim/veltrim-audio beside its bin/ folder, off the users' command path as a helper
-// no one runs by hand (the build tree has one too); on Windows veltrim-audio.exe in that folder
-// itself. Not checked.
+// libexec/veltrim/veltrim-audio (the build's helper folder) beside its bin/ folder, off the users'
+// command path as a helper no one runs by hand (the build tree has one too); on Windows
+// veltrim-audio.exe in that folder itself. Not checked.
 std::filesystem::path leitor_de_audio_junto_ao_executavel(
     const std::filesystem::path& pasta_do_executavel);
 

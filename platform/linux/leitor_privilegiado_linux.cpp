@@ -51,7 +51,7 @@ std::string conteudo(const std::filesystem::path& arquivo) {
 std::optional<std::string> leitor_instalado(const std::filesystem::path& pasta_do_executavel) {
     if (pasta_do_executavel.empty()) return std::nullopt;
     const auto leitor =
-        (pasta_do_executavel.parent_path() / VELTRIM_PASTA_DO_LEITOR / "veltrim-leitor")
+        (pasta_do_executavel.parent_path() / VELTRIM_PASTA_DOS_AJUDANTES / "veltrim-leitor")
             .lexically_normal();
     if (!executavel(leitor)) return std::nullopt;
     return leitor.string();

@@ -19,7 +19,7 @@ std::filesystem::path recursos_junto_ao_executavel(
 
 std::filesystem::path leitor_de_audio_junto_ao_executavel(
     const std::filesystem::path& pasta_do_executavel) {
-    return pasta_do_executavel.parent_path() / "libexec" / "veltrim" / "veltrim-audio";
+    return pasta_do_executavel.parent_path() / VELTRIM_PASTA_DOS_AJUDANTES / "veltrim-audio";
 }
 
 std::string nome_do_smartctl() { return "smartctl"; }

@@ -48,7 +48,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTRIM_BENCH=ON \
         -DVELTRIM_TESTS=OFF >"$tmp/cmake.log" 2>&1 || falhar "configure failed" "$tmp/cmake.log"
 fi
-cmake --build "$build" --target veltrim veltrim-audio veltrim-janela-minima >"$tmp/build.log" 2>&1 ||
+cmake --build "$build" --target veltrim veltrim-audio veltrim-leitor veltrim-janela-minima >"$tmp/build.log" 2>&1 ||
     falhar "build failed" "$tmp/build.log"
 bin=$build/bin
 

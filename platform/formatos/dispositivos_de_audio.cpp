@@ -104,7 +104,11 @@ std::string escrever_dispositivos_de_audio(const Result<std::vector<DispositivoD
         for (const auto& d : lista.valor()) {
             saida += std::string(DISPOSITIVO) + std::to_string(d.max_entradas) + "\t" +
                      std::to_string(d.max_saidas);
-            if (d.nome) saida += "\t" + escapar(*d.nome);
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "\t" + string.
+            if (d.nome) {
+                saida += '\t';
+                saida += escapar(*d.nome);
+            }
             saida += "\n";
         }
     }

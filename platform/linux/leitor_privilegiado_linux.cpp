@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -84,14 +85,32 @@ Inicio inicio_do_leitor(const std::string& leitor, const std::vector<std::string
 }
 
 Result<ProcessoConcluido> executar_leitor(const Inicio& inicio, OpcoesDeProcesso opcoes) {
-    static std::timed_mutex autorizando;
+    // A condition variable rather than a timed mutex: ThreadSanitizer does not follow the clock
+    // lock that GCC 12's timed mutex uses, and reports its unlock as wrong.
+    static std::mutex guarda;
+    static std::condition_variable livre;
+    static bool autorizando = false;
     static std::atomic<bool> autorizado{false};
     if (!inicio.pelo_polkit) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
     opcoes.no_terminal = true;
-    if (autorizado) return executar_processo(inicio.programa, inicio.argumentos, opcoes);
-    std::unique_lock vez(autorizando, ESPERA_PELA_AUTORIZACAO);
+    bool dono = false;
+    if (!autorizado) {
+        std::unique_lock trava(guarda);
+        livre.wait_for(trava, ESPERA_PELA_AUTORIZACAO,
+                       [] { return !autorizando || autorizado.load(); });
+        // Past the wait, the run goes ahead beside the one that still holds the turn.
+        dono = !autorizando && !autorizado;
+        if (dono) autorizando = true;
+    }
     auto r = executar_processo(inicio.programa, inicio.argumentos, opcoes);
     if (r && terminou_bem(r.valor())) autorizado = true;
+    if (dono) {
+        {
+            const std::lock_guard trava(guarda);
+            autorizando = false;
+        }
+        livre.notify_all();
+    }
     return r;
 }
 

@@ -68,34 +68,41 @@ struct Resposta {
     const wchar_t* papel;
     const char* cpu;
     const char* ram;
+    Estado estado;  // of both cards
 };
 
 TEST_F(ErrosDeHardwareNoWine, CadaRespostaDoPowerShellNosDoisCartoes) {
     const Resposta respostas[] = {
         {L"perfil", "Processador saudável (sem erros críticos registrados) ✅",
-         "RAM saudável (sem erros críticos registrados) ✅"},
+         "RAM saudável (sem erros críticos registrados) ✅", Estado::ok},
         {L"sem_eventos", "Processador saudável (sem erros críticos registrados) ✅",
-         "RAM saudável (sem erros críticos registrados) ✅"},
+         "RAM saudável (sem erros críticos registrados) ✅", Estado::ok},
         {L"erro",
          "Erro ao checar eventos da CPU: Get-WinEvent : Attempted to perform an unauthorized "
          "operation.",
          "Erro ao checar eventos da RAM: Get-WinEvent : Attempted to perform an unauthorized "
-         "operation."},
+         "operation.",
+         Estado::indeterminado},
         {L"erro_com_status_0",
          "Erro ao checar eventos da CPU: Get-WinEvent : Attempted to perform an unauthorized "
          "operation.",
          "Erro ao checar eventos da RAM: Get-WinEvent : Attempted to perform an unauthorized "
-         "operation."},
+         "operation.",
+         Estado::indeterminado},
         {L"evento", "⚠️ Erros críticos de CPU detectados pelo WHEA!",
-         "⚠️ Erros críticos de RAM detectados pelo WHEA!"},
+         "⚠️ Erros críticos de RAM detectados pelo WHEA!", Estado::alerta},
     };
     for (const auto& r : respostas) {
         SCOPED_TRACE(windows_os::para_utf8(r.papel));
         papel(r.papel);
-        EXPECT_EQ(verificar_erros_de_cpu(primeiro_erro_de_hardware), r.cpu);
+        const auto cpu = verificar_erros_de_cpu(primeiro_erro_de_hardware);
+        EXPECT_EQ(cpu.texto, r.cpu);
+        EXPECT_EQ(cpu.estado, r.estado);
         // The stand-in really ran: the system's PowerShell of Wine writes no file.
         EXPECT_FALSE(linhas_de(argumentos()).empty());
-        EXPECT_EQ(verificar_erros_de_memoria(primeiro_erro_de_hardware), r.ram);
+        const auto ram = verificar_erros_de_memoria(primeiro_erro_de_hardware);
+        EXPECT_EQ(ram.texto, r.ram);
+        EXPECT_EQ(ram.estado, r.estado);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <thread>
 
+#include "app/botao_de_administrador.h"
 #include "app/carregamento.h"
 #include "app/icone.h"
 #include "app/janela_principal.h"
@@ -52,12 +53,16 @@ int executar(QApplication& app) {
     QTimer::singleShot(0, root, [root] { root->setWindowIcon(icone_do_programa()); });
 
     static auto metricas = criar_metricas();
-    const Servicos servicos = servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS);
-    std::thread([root, servicos] {
+    // Kept for the process: the disk card's button reads it after the jobs have started.
+    static const Servicos servicos = servicos_do_sistema(*metricas, SMARTCTL_PATH, RAM_SPEEDS);
+    std::thread([root] {
         const DependenciasDaPagina dependencias{
-            fontes_do_sistema(), fontes_dos_drivers_do_sistema(), abrir_no_navegador,
-            [root, servicos] {
-                iniciar_atualizacao(servicos, textos_da_janela(*root), estados_da_janela(*root));
+            fontes_do_sistema(), fontes_dos_drivers_do_sistema(), abrir_no_navegador, [root] {
+                iniciar_atualizacao(
+                    servicos, textos_da_janela(*root), estados_da_janela(*root), [root] {
+                        root->postar(
+                            [root] { oferecer_leitura_como_administrador(*root, servicos); });
+                    });
             }};
         carregar_com_loading(*root, servicos.dormir, dependencias);
     }).detach();

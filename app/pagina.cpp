@@ -134,6 +134,19 @@ QPushButton* Pagina::adicionar_botao(const QString& texto, std::string_view esti
     return botao;
 }
 
+QPushButton* Pagina::adicionar_botao_no_cartao(Rotulo rotulo, const QString& texto,
+                                               std::string_view estilo) {
+    const auto r = rotulos_.find(rotulo);
+    if (r == rotulos_.end()) return nullptr;
+    auto* card = r->second->parentWidget();
+    auto* botao = new QPushButton(texto, card);
+    definir_estilo(botao, estilo);
+    auto* camada = static_cast<QVBoxLayout*>(card->layout());
+    camada->addSpacing(10);
+    camada->addWidget(botao);
+    return botao;
+}
+
 void Pagina::definir_texto(Rotulo rotulo, const QString& texto) {
     if (const auto r = rotulos_.find(rotulo); r != rotulos_.end()) definir_status(r->second, texto);
 }

@@ -46,6 +46,11 @@ class Pagina {
     // Full width, 5 pixels above and `abaixo` below.
     QPushButton* adicionar_botao(const QString& texto, std::string_view estilo, int abaixo);
 
+    // A button under a card's status, full width, 10 pixels below it; nothing before the cards
+    // exist.
+    QPushButton* adicionar_botao_no_cartao(Rotulo rotulo, const QString& texto,
+                                           std::string_view estilo);
+
     // A card's status text; nothing before the cards exist.
     void definir_texto(Rotulo rotulo, const QString& texto);
     // A health card's colour once its check has ended, by the check's conclusion.

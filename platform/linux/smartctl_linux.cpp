@@ -3,12 +3,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <mutex>
 #include <optional>
 #include <system_error>
 
 #include "ajudantes/leitor/cliente.h"
+#include "ajudantes/leitor/relatorios_guardados.h"
 #include "ajudantes/leitor/resposta.h"
 #include "ajudantes/leitor/tarefas.h"
 #include "platform/programa.h"
@@ -43,38 +42,6 @@ bool eh_o_smartctl_do_sistema(const std::string& smartctl) {
     return !erro && real == smartctl_do_sistema();
 }
 
-// The reports that the reader's disk check brought with its scan, each kept for the one request
-// that asks for it next: one authorisation answers the whole check. A report not there (a disk
-// left out for time or room, a request made apart from a scan) is asked for on its own.
-class RelatoriosGuardados {
-  public:
-    void guardar(std::vector<linux_os::RelatorioDoDisco> relatorios) {
-        const std::lock_guard trava(guarda_);
-        relatorios_ = std::move(relatorios);
-    }
-
-    std::optional<Result<ProcessoConcluido>> tirar(const std::vector<std::string>& argumentos) {
-        const std::lock_guard trava(guarda_);
-        const auto achado =
-            std::find_if(relatorios_.begin(), relatorios_.end(), [&argumentos](const auto& r) {
-                return argumentos_do_relatorio(r.dispositivo, r.tipo) == argumentos;
-            });
-        if (achado == relatorios_.end()) return std::nullopt;
-        auto execucao = std::move(achado->execucao);
-        relatorios_.erase(achado);
-        return execucao;
-    }
-
-  private:
-    std::mutex guarda_;
-    std::vector<linux_os::RelatorioDoDisco> relatorios_;
-};
-
-RelatoriosGuardados& guardados() {
-    static RelatoriosGuardados r;
-    return r;
-}
-
 }  // namespace
 
 Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
@@ -89,7 +56,8 @@ Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
 
     const bool eh_o_scan = tarefa->front() == leitor::TAREFA_DISCOS;
     if (!eh_o_scan) {
-        if (auto guardado = guardados().tirar(argumentos)) return std::move(*guardado);
+        if (auto guardado = leitor::relatorios_guardados().tirar(argumentos))
+            return std::move(*guardado);
     }
     const auto inicio = linux_os::inicio_do_leitor(*leitor, *tarefa, true);
     const auto r = linux_os::executar_leitor(inicio, opcoes);
@@ -102,7 +70,7 @@ Result<ProcessoConcluido> executar_smartctl(const std::string& smartctl,
     if (!eh_o_scan) return linux_os::ler_execucao(resposta.valor());
     auto exame = linux_os::ler_exame(resposta.valor());
     if (!exame) return exame.falha();
-    guardados().guardar(std::move(exame.valor().relatorios));
+    leitor::relatorios_guardados().guardar(std::move(exame.valor().relatorios));
     return std::move(exame.valor().scan);
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <thread>
 
+#include "app/botao_de_administrador.h"
 #include "app/carregamento.h"
 #include "app/janela_principal.h"
 #include "app/rolagem.h"
@@ -482,6 +483,77 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(root->findChild<QScrollArea*>("canvas")->width(), 900);
         QVERIFY(root->close());
         QVERIFY(root->fechada());
+    }
+
+    // A disk the SMART tool lacked the rights for: the disk card offers the reading as
+    // administrator; a failed one says why and leaves the button, a read one checks the disks
+    // again and the button goes.
+    void botaoDeAdministradorNoCartaoDoDisco() {
+        class MetricasFixas final : public Metricas {
+            Result<double> carga_do_processador() override { return 5.0; }
+            Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
+            Result<UsoDeEspaco> disco(const std::string&) override {
+                return UsoDeEspaco{2.0, 3, 4};
+            }
+        };
+        // Detached jobs: what they use is never destroyed.
+        static auto& metricas = *new MetricasFixas;
+        static const auto& speeds = *new std::vector<RamSpeedEntry>;
+        static std::atomic<int> leituras{0};
+        static std::atomic<bool> lido{false};
+        static const auto& servicos = *new Servicos{
+            &metricas,
+            &speeds,
+            [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
+            {{Rotulo::saude_do_disco,
+              [] {
+                  DiscoConsultado d;
+                  d.lido = true;
+                  d.sem_administrador = !lido;
+                  return Conclusao{Veredito{lido ? "lido" : "sem direitos", Estado::ok}, {d}};
+              }}},
+            [] {
+                // The first press fails, the second reads.
+                if (++leituras == 1) return Result<bool>(Failure{"o leitor recusou o pedido"});
+                lido = true;
+                return Result<bool>(true);
+            }};
+        auto* root = new JanelaPrincipal;
+        root->pagina().construir_frame_loading();
+        root->show();
+        std::thread carregador([root] {
+            carregar_com_loading(*root, sem_espera, dependencias([root] {
+                iniciar_atualizacao(
+                    servicos, textos_da_janela(*root), estados_da_janela(*root), [root] {
+                        root->postar(
+                            [root] { oferecer_leitura_como_administrador(*root, servicos); });
+                    });
+            }));
+        });
+        carregador.join();
+        QPushButton* botao = nullptr;
+        QTRY_VERIFY((botao = root->findChild<QPushButton*>("botao_administrador")));
+        QTRY_VERIFY(botao->isVisible());
+        QCOMPARE(botao->text(), QStringLiteral("🔒 Ler os discos como administrador"));
+        QCOMPARE(botao->parentWidget(), rotulo(*root, Rotulo::saude_do_disco)->parentWidget());
+        QCOMPARE(texto_do_rotulo(rotulo(*root, Rotulo::saude_do_disco)),
+                 QStringLiteral("sem direitos"));
+
+        botao->click();
+        QMessageBox* aviso = nullptr;
+        QTRY_VERIFY((aviso = root->findChild<QMessageBox*>("leitura_como_administrador_falhou")));
+        QCOMPARE(aviso->text(), QStringLiteral("Não foi possível ler os discos como "
+                                               "administrador: o leitor recusou o pedido."));
+        QVERIFY(botao->isVisible());
+        QVERIFY(botao->isEnabled());
+        aviso->accept();
+
+        botao->click();
+        QTRY_COMPARE(texto_do_rotulo(rotulo(*root, Rotulo::saude_do_disco)),
+                     QStringLiteral("lido"));
+        QTRY_VERIFY(!botao->isVisible());
+        QCOMPARE(leituras.load(), 2);
+        QVERIFY(root->close());
     }
 
     // The white text of a health card reads on each colour its state gives it (WCAG's contrast

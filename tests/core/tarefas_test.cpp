@@ -123,6 +123,119 @@ TEST(ServicosDoSistema, UmaVerificacaoPorCartaoDeSaudeNaOrdemDaPagina) {
     for (const auto& c : CARTOES_DE_SAUDE) da_pagina.push_back(c.rotulo);
     EXPECT_EQ(da_tabela, da_pagina);
     EXPECT_EQ(servicos.ram_speeds, &speeds);
+    // Linux asks polkit at every check: there is nothing to offer.
+    EXPECT_FALSE(servicos.ler_como_administrador);
+}
+
+DiscoConsultado disco_lido(bool sem_administrador) {
+    DiscoConsultado d;
+    d.dispositivo = "/dev/sda";
+    d.lido = true;
+    d.sem_administrador = sem_administrador;
+    return d;
+}
+
+// A disk check whose disk lacks the rights until the disks have been read as administrator.
+struct ChecagemDeDisco {
+    std::atomic<bool> lido_como_administrador{false};
+    std::atomic<int> vezes{0};
+    Verificacao verificacao() {
+        return {Rotulo::saude_do_disco, [this] {
+                    ++vezes;
+                    const bool sem = !lido_como_administrador;
+                    return Conclusao{Veredito{sem ? "sem direitos" : "lido", Estado::ok},
+                                     {disco_lido(sem)}};
+                }};
+    }
+};
+
+Servicos servicos_do_disco(ChecagemDeDisco& checagem, LerComoAdministrador ler) {
+    return {nullptr, nullptr, {}, {checagem.verificacao()}, std::move(ler)};
+}
+
+// Pressing the button: the card is checked again only after a read that happened, and the button
+// stays for as long as some disk still lacks the rights.
+TEST(RelerComoAdministrador, SoUmaLeituraFeitaRefazOCartao) {
+    struct Caso {
+        const char* nome;
+        Result<bool> resposta;
+        bool ainda_sem_direitos;
+        Releitura esperada;
+        int verificacoes;
+        std::vector<std::string> textos;
+    };
+    const std::vector<Caso> casos = {
+        {"lida", true, false, {false, std::nullopt}, 1, {"lido"}},
+        {"lida, mas um disco ainda sem direitos",
+         true,
+         true,
+         {true, std::nullopt},
+         1,
+         {"sem direitos"}},
+        {"recusada na janela do Windows", false, false, {true, std::nullopt}, 0, {}},
+        {"falhou",
+         Failure{"o leitor recusou o pedido"},
+         false,
+         {true, "Não foi possível ler os discos como administrador: o leitor recusou o pedido."},
+         0,
+         {}},
+    };
+    for (const auto& caso : casos) {
+        ChecagemDeDisco checagem;
+        const auto servicos = servicos_do_disco(checagem, [&] {
+            if (caso.resposta.ok() && caso.resposta.valor())
+                checagem.lido_como_administrador = !caso.ainda_sem_direitos;
+            return caso.resposta;
+        });
+        std::vector<std::string> textos;
+        std::vector<Estado> estados;
+        const auto r = reler_como_administrador(
+            servicos, [&](Rotulo, std::string t) { textos.push_back(std::move(t)); },
+            [&](Rotulo, Estado e) { estados.push_back(e); });
+        EXPECT_EQ(r.ainda_oferecida, caso.esperada.ainda_oferecida) << caso.nome;
+        EXPECT_EQ(r.falha, caso.esperada.falha) << caso.nome;
+        EXPECT_EQ(checagem.vezes, caso.verificacoes) << caso.nome;
+        EXPECT_EQ(textos, caso.textos) << caso.nome;
+        EXPECT_EQ(estados.size(), textos.size()) << caso.nome;
+    }
+}
+
+// The offer follows the disk check's end, and only where the disks can be read as administrator
+// and one of them needs it.
+TEST(IniciarAtualizacao, OfereceALeituraComoAdministradorSoQuandoUmDiscoPrecisa) {
+    struct Caso {
+        bool sem_administrador;
+        bool pode_ler;
+        bool oferecida;
+    };
+    for (const auto& caso :
+         std::vector<Caso>{{true, true, true}, {false, true, false}, {true, false, false}}) {
+        // Detached jobs: what they use outlives them.
+        static auto& metricas = *new MetricasContadas;
+        static const auto& speeds = *new std::vector<RamSpeedEntry>{};
+        auto* feitos = new std::atomic<int>{0};
+        auto* oferecida = new std::atomic<bool>{false};
+        const bool sem = caso.sem_administrador;
+        Servicos servicos{&metricas,
+                          &speeds,
+                          [](auto) { std::this_thread::sleep_for(std::chrono::hours(1)); },
+                          {{Rotulo::saude_do_disco, [sem] {
+                                return Conclusao{Veredito{"x", Estado::ok}, {disco_lido(sem)}};
+                            }}}};
+        if (caso.pode_ler) servicos.ler_como_administrador = [] { return Result<bool>(true); };
+        iniciar_atualizacao(
+            servicos,
+            [feitos](Rotulo r, std::string) {
+                if (r == Rotulo::saude_do_disco) ++*feitos;
+            },
+            [feitos](Rotulo, Estado) { ++*feitos; }, [oferecida] { *oferecida = true; });
+        const auto fim = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (*feitos < 2 && std::chrono::steady_clock::now() < fim)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The offer comes right after the state, on the same thread.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(*oferecida, caso.oferecida) << caso.sem_administrador << " " << caso.pode_ler;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ Function un.EsperarOProgramaFechar
         StrCpy $0 0
         !insertmacro SE_EM_USO "$INSTDIR\veltrim.exe"
         !insertmacro SE_EM_USO "$INSTDIR\veltrim-relatorio.exe"
+        !insertmacro SE_EM_USO "$INSTDIR\veltrim-leitor.exe"
         ${If} $0 == 0
             ${Break}
         ${EndIf}
@@ -108,6 +109,7 @@ Section "Instalar"
     File "${PRODUTOS}\veltrim.exe"
     File "${PRODUTOS}\veltrim-relatorio.exe"
     File "${PRODUTOS}\veltrim-audio.exe"
+    File "${PRODUTOS}\veltrim-leitor.exe"
     File "${PRODUTOS}\smartctl.exe"
     File "${PRODUTOS}\logo.ico"
     File "${PRODUTOS}\logo.png"
@@ -138,6 +140,7 @@ Section "Uninstall"
     Delete "$INSTDIR\veltrim.exe"
     Delete "$INSTDIR\veltrim-relatorio.exe"
     Delete "$INSTDIR\veltrim-audio.exe"
+    Delete "$INSTDIR\veltrim-leitor.exe"
     Delete "$INSTDIR\smartctl.exe"
     Delete "$INSTDIR\logo.ico"
     Delete "$INSTDIR\logo.png"

@@ -4,14 +4,15 @@
 // which a standard user, and an administrator under UAC, may not). Started elevated through one
 // UAC prompt only when the user asks, so, like the Linux reader, it trusts nothing from its
 // caller: the same jobs' words and refusals (pedido.h), of which the kernel-log job has no
-// meaning here and is refused; only the SMART tool beside it in the program's folder, which only
-// an administrator can write to; a report only of a disk that tool's own scan has just listed. It
+// meaning here and is refused; only the SMART tool beside it in the program's folder (the program
+// starts it only from a folder that only the administrators can change, that of the install for
+// all users); a report only of a disk that tool's own scan has just listed. It
 // bounds itself: each SMART run and the whole reader have a deadline (limites.h). Its answer is
 // in the framing of resposta.h, on standard output or, with "--tubo NAME" first, written to the
 // named pipe the caller created for it. The caller creates it, not the reader: as the first
-// instance of a name with a random part and with access for the caller's user, SYSTEM and the
-// Administrators only, no other process can have made that pipe first to read the answer or write
-// one of its own, and the caller can check that the client is the reader it started. A refusal is
+// instance of a name with a random part that only the Administrators may open, no other process
+// can have made that pipe first to read the answer or write one of its own, and the caller checks
+// that the client is the reader it started. A refusal is
 // a sentence on standard error and the status STATUS_RECUSADO.
 #include <windows.h>
 

@@ -15,8 +15,11 @@
 #include "ajudantes/leitor/tubo.h"
 #include "platform/arquivos.h"
 #include "platform/programa.h"
+#include "platform/smartctl.h"
 #include "platform/windows/com_windows.h"
+#include "platform/windows/leitura_como_administrador_windows.h"
 #include "platform/windows/linha_de_comando_windows.h"
+#include "platform/windows/pasta_protegida_windows.h"
 #include "platform/windows/tubo_do_leitor_windows.h"
 #include "platform/windows/utf16_windows.h"
 
@@ -30,9 +33,9 @@ std::filesystem::path caminho_do_leitor() { return pasta_do_executavel() / "velt
 
 // The reader, raised: the UAC prompt is shown, and this waits for the answer to it. Nothing when
 // the user declined.
-Result<HandleProprio> iniciar_elevado(const std::string& tubo) {
+Result<HandleProprio> iniciar_elevado(const std::filesystem::path& leitor,
+                                      const std::string& tubo) {
     garantir_com();
-    const auto leitor = caminho_do_leitor();
     const auto pasta = leitor.parent_path();
     const auto parametros =
         para_utf16(argumento_citado(leitor::OPCAO_DO_TUBO) + " " + argumento_citado(tubo) + " " +
@@ -73,17 +76,22 @@ Result<bool> conferir_fim(HANDLE processo) {
 
 }  // namespace
 
-bool leitura_como_administrador_disponivel() {
+namespace windows_os {
+
+bool leitor_protegido(const std::filesystem::path& leitor) {
+    const auto pasta = leitor.parent_path();
     std::error_code erro;
-    return std::filesystem::is_regular_file(caminho_do_leitor(), erro);
+    return std::filesystem::is_regular_file(leitor, erro) && so_administradores_mudam(leitor) &&
+           so_administradores_mudam(recursos_junto_ao_executavel(pasta) / nome_do_smartctl()) &&
+           so_administradores_mudam(pasta) && so_administradores_mudam(pasta.parent_path());
 }
 
-Result<bool> ler_discos_como_administrador() {
+Result<bool> ler_discos_pelo_leitor(const std::filesystem::path& leitor) {
     auto nome = nome_de_tubo_novo();
     if (!nome) return nome.falha();
     auto tubo = criar_tubo_do_leitor(nome.valor());
     if (!tubo) return tubo.falha();
-    auto processo = iniciar_elevado(nome.valor());
+    auto processo = iniciar_elevado(leitor, nome.valor());
     if (!processo) return processo.falha();
     if (!processo.valor()) return false;
     // Its own deadline, and a little more for starting.
@@ -98,6 +106,22 @@ Result<bool> ler_discos_como_administrador() {
     if (!exame) return exame.falha();
     leitor::relatorios_guardados().guardar(std::move(exame.valor()));
     return true;
+}
+
+}  // namespace windows_os
+
+bool leitura_como_administrador_disponivel() {
+    return windows_os::leitor_protegido(caminho_do_leitor());
+}
+
+Result<bool> ler_discos_como_administrador() {
+    const auto leitor = caminho_do_leitor();
+    if (!windows_os::leitor_protegido(leitor))
+        return Failure{
+            "a pasta do programa pode ser mudada sem permissão de administrador; para "
+            "ler os discos como administrador, instale o programa para todos os "
+            "usuários"};
+    return windows_os::ler_discos_pelo_leitor(leitor);
 }
 
 }  // namespace veltrim

@@ -117,8 +117,11 @@ Result<std::string> receber_do_leitor(HANDLE tubo, HANDLE processo,
     if (auto conectado = esperar_cliente(tubo, processo, ov, fim); !conectado)
         return conectado.falha();
     ULONG cliente = 0;
-    if (!GetNamedPipeClientProcessId(tubo, &cliente) || cliente != GetProcessId(processo))
+    if (!GetNamedPipeClientProcessId(tubo, &cliente) || cliente != GetProcessId(processo)) {
+        // Its writes fail from now on, instead of waiting for a reader that will not come.
+        DisconnectNamedPipe(tubo);
         return Failure{"o tubo do leitor foi aberto por outro programa"};
+    }
 
     std::string resposta;
     char bloco[64 * 1024];

@@ -12,7 +12,7 @@ passo_instalador() {
     produtos=$build/instalador
     versao=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     # Made again only when a file that goes into it, the script or the version changed.
-    receita=$({ hash_de "$build"/{veltrim.exe,veltrim-relatorio.exe,veltrim-audio.exe,smartctl.exe,logo.ico,logo.png} \
+    receita=$({ hash_de "$build"/{veltrim.exe,veltrim-relatorio.exe,veltrim-audio.exe,veltrim-leitor.exe,smartctl.exe,logo.ico,logo.png} \
         "$raiz/windows/instalador.nsi" "$raiz/scripts/windows.d/instalador.sh"; echo "$versao"; } | sha256sum)
     if [[ -f $build/veltrim-setup.exe && -f $produtos/receita && $(<"$produtos/receita") == "$receita" ]]; then
         echo "Instalador em dia: $build/veltrim-setup.exe"
@@ -20,8 +20,8 @@ passo_instalador() {
     fi
     rm -rf "$produtos"
     mkdir -p "$produtos"
-    cp "$build"/{veltrim.exe,veltrim-relatorio.exe,veltrim-audio.exe,smartctl.exe,logo.ico,logo.png} "$produtos/"
-    x86_64-w64-mingw32-strip "$produtos/veltrim.exe" "$produtos/veltrim-relatorio.exe" "$produtos/veltrim-audio.exe"
+    cp "$build"/{veltrim.exe,veltrim-relatorio.exe,veltrim-audio.exe,veltrim-leitor.exe,smartctl.exe,logo.ico,logo.png} "$produtos/"
+    x86_64-w64-mingw32-strip "$produtos/veltrim.exe" "$produtos/veltrim-relatorio.exe" "$produtos/veltrim-audio.exe" "$produtos/veltrim-leitor.exe"
     em_silencio "$build/instalador.log" makensis -V2 -INPUTCHARSET UTF8 -DVERSAO="$versao" \
         -DPRODUTOS="$produtos" -DSAIDA="$build/veltrim-setup.exe" "$raiz/windows/instalador.nsi"
     printf '%s\n' "$receita" >"$produtos/receita"

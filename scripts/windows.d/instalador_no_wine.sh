@@ -49,7 +49,7 @@ PY
 # calls CAMINHO.
 conferir_instalacao() {  # PASTA ATALHO ARQUIVO_REG CAMINHO MODO
     local pasta=$1 atalho=$2 reg=$3 caminho=$4 modo=$5 arquivo entrada esperado
-    for arquivo in veltrim.exe veltrim-relatorio.exe veltrim-audio.exe smartctl.exe logo.ico logo.png desinstalar.exe; do
+    for arquivo in veltrim.exe veltrim-relatorio.exe veltrim-audio.exe veltrim-leitor.exe smartctl.exe logo.ico logo.png desinstalar.exe; do
         [[ -f $pasta/$arquivo ]] || falhar_instalador "falta $pasta/$arquivo" || return 1
     done
     [[ -f $atalho ]] || falhar_instalador "falta o atalho $atalho" || return 1

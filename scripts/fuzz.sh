@@ -29,6 +29,7 @@ declare -A sementes=(
     [mountinfo_fuzz]="$f/raiz_discos/proc/self/mountinfo"
     [smbios_fuzz]="$f/smbios/*.bin"
     [edid_fuzz]="$f/edid/*.bin"
+    [eventos_whea_fuzz]="$f/whea/*.xml"
     [dispositivos_de_audio_fuzz]="$f/audio/*.txt $f/fuzz/audio_*"
     [dispositivos_de_entrada_fuzz]="$f/raiz_entrada_notebook/proc/bus/input/devices $f/raiz_entrada_desktop/proc/bus/input/devices"
     [kmsg_fuzz]="$f/kmsg/*.kmsg"

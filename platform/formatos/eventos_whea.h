@@ -42,7 +42,8 @@ struct EventosWhea {
 };
 
 // Every event in the text, each from "<Event " or "<Event>" to its "</Event>" (on one line, as
-// ToXml() gives it, or on many, as Event Viewer shows it). Text between them is not read.
+// ToXml() gives it, or on many, as Event Viewer shows it), the last one to the end of the text
+// when an output cut short lost its end. Text between them is not read.
 EventosWhea ler_eventos_whea(std::string_view texto);
 
 }  // namespace veltrim

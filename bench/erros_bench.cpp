@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/linux/erros_hardware_linux.h"
 #include "platform/processos.h"
@@ -110,6 +111,30 @@ void BM_grep_no_kmsg(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_grep_no_kmsg)
+    ->Arg(REGISTROS)
+    ->Arg(10 * REGISTROS)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// grep over the same file with the fixed texts the check's rules start with, found anywhere in a
+// record rather than at its message's start: less than the check's work, and the fairest baseline
+// grep gives for it (one literal alone lets grep skip most of the bytes unread).
+void BM_grep_das_regras_no_kmsg(benchmark::State& state) {
+    const auto& arquivo = arquivo_kmsg(state.range(0));
+    std::vector<std::string> argumentos{"-c", "-F"};
+    for (const char* texto :
+         {"Linux version ", "Memory failure: ", "oft offline", "soft_offline", "EDAC MC",
+          "mce: ", "{", "[Hardware Error]", "Machine Check", "Hardware error from APEI"}) {
+        argumentos.push_back("-e");
+        argumentos.push_back(texto);
+    }
+    argumentos.push_back(arquivo);
+    for (auto _ : state) {
+        auto r = veltrim::executar_processo("/usr/bin/grep", argumentos);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_grep_das_regras_no_kmsg)
     ->Arg(REGISTROS)
     ->Arg(10 * REGISTROS)
     ->UseRealTime()

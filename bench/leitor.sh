@@ -10,7 +10,8 @@
 #   reading itself is the same code in the program's process and in the reader's, so this is what
 #   the reader adds to it;
 # then the whole disk check of 10 disks, one reader run with the scan and every report, as root and
-# through pkexec, against the scan and reports run directly as root. Each figure is the median of RUNS runs with the
+# through pkexec, against the scan and reports run directly as root, and pkexec's own cost (it
+# running /bin/true), below which no check through it can go. Each figure is the median of RUNS runs with the
 # interquartile range. Last, over a journal of 1,000,000 kernel messages: the peak resident memory
 # of the reader reading it, and of the window (offscreen) once its cards are filled, with the
 # reader in place and with the reader hidden (the window reading the log in its own process).
@@ -64,6 +65,8 @@ if [[ ${1:-} == --dentro ]]; then
         -n checagem_dez_root_direta "sh -c '$direto'" \
         -n checagem_dez_root_leitor "$leitor discos" \
         -n checagem_dez_nobody_pkexec "${ninguem[*]} /usr/bin/pkexec $leitor discos" \
+        -n nobody_true "${ninguem[*]} /bin/true" \
+        -n nobody_pkexec_true "${ninguem[*]} /usr/bin/pkexec /bin/true" \
         >>"$tmp/hyperfine.log" 2>&1
 
     # The big journal, and the peaks.
@@ -100,9 +103,12 @@ fixtures=$raiz/tests/fixtures/smartctl
 mkdir "$tmp/acoes" "$tmp/regras"
 sed "s|@LEITOR@|$leitor|" "$raiz/resources/br.com.veltrim.diagnostico.ler-saude.policy.in" \
     >"$tmp/acoes/br.com.veltrim.diagnostico.ler-saude.policy"
+cp /usr/share/polkit-1/actions/org.freedesktop.policykit.policy "$tmp/acoes/"
 cat >"$tmp/regras/50-bench.rules" <<'JS'
 polkit.addRule(function(action, subject) {
-    if (action.id == "br.com.veltrim.diagnostico.ler-saude" && subject.user == "nobody")
+    // pkexec's own action too, for the cost of pkexec and polkit alone.
+    if ((action.id == "br.com.veltrim.diagnostico.ler-saude" ||
+         action.id == "org.freedesktop.policykit.exec") && subject.user == "nobody")
         return polkit.Result.YES;
 });
 JS
@@ -159,6 +165,10 @@ awk -v PASTA="$tmp" '
             mediana["checagem_dez_root_leitor"] / mediana["checagem_dez_root_direta"]
         printf "%-48s%9.2f\n", "disk check, 10 disks, pkexec as nobody / root",
             mediana["checagem_dez_nobody_pkexec"] / mediana["checagem_dez_root_direta"]
+        pkexec = mediana["nobody_pkexec_true"] - mediana["nobody_true"]
+        printf "%-48s%9.2f\n", "pkexec and polkit alone (/bin/true, nobody)", pkexec
+        printf "%-48s%9.2f\n", "disk check, 10 disks, least through pkexec / root",
+            (mediana["checagem_dez_root_direta"] + pkexec) / mediana["checagem_dez_root_direta"]
         printf "%-48s%9.2f\n", "added to the log check, reader as root", mediana["registro_leitor"]
         printf "%-48s%9.2f\n", "added to the log check, pkexec as nobody", mediana["registro_nobody_pkexec"]
         print ""

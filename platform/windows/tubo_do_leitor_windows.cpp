@@ -20,9 +20,10 @@ Failure falha_do_sistema(const std::string& o_que, DWORD erro) {
     return {o_que + ": " + mensagem_do_sistema(static_cast<int>(erro))};
 }
 
-// Protected, so nothing is inherited; write access for the Administrators alone. The pipe's own
-// handle reads without being checked against it.
-constexpr wchar_t ACESSO_DO_TUBO[] = L"D:P(A;;FW;;;BA)";
+// Protected, so nothing is inherited; for the Administrators alone, the rights to write and those
+// that opening asks for with them (CreateFile adds the reading of attributes): FILE_GENERIC_WRITE
+// and FILE_READ_ATTRIBUTES. The pipe's own handle reads without being checked against it.
+constexpr wchar_t ACESSO_DO_TUBO[] = L"D:P(A;;0x120196;;;BA)";
 
 using Prazo = std::chrono::steady_clock::time_point;
 

@@ -70,6 +70,7 @@ struct PaginaCarregada {
 
     explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         const DependenciasDaPagina d{perifericos, drivers_de_teste(),
                                      [this](const QUrl& u, std::function<void()> se_nao_abrir) {
@@ -151,6 +152,7 @@ class TelaPrincipalTest : public QObject {
     void barraChegaA100AntesDaPaginaAparecer() {
         JanelaPrincipal root;
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         QList<int> valores;
         bool pagina_antes_do_fim = false;
@@ -180,6 +182,7 @@ class TelaPrincipalTest : public QObject {
     void fecharDuranteOCarregamentoNaoConstroiAPagina() {
         JanelaPrincipal root;
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
@@ -444,6 +447,7 @@ class TelaPrincipalTest : public QObject {
                                       return Veredito{"CPU saudável", Estado::indeterminado};
                                   }}}};
         root->pagina().construir_frame_loading();
+        root->pagina().titular_frame_loading();
         root->show();
         std::thread carregador([root, servicos] {
             carregar_com_loading(*root, sem_espera, dependencias([root, servicos] {

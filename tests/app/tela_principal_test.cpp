@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/carregamento.h"
+#include "app/icone.h"
 #include "app/janela_principal.h"
 #include "app/rolagem.h"
 #include "app/tema.h"
@@ -147,6 +148,23 @@ class TelaPrincipalTest : public QObject {
         JanelaPrincipal root;
         QCOMPARE(root.windowTitle(), QStringLiteral("Veltrim - Diagnóstico do Sistema"));
         QCOMPARE(root.size(), QSize(1000, 800));
+    }
+
+    // Every size of logo.ico as Qt's own reader of the file gives it (the images stored as PNG and
+    // as bitmaps alike), and no icon for a file that is not there.
+    void iconeTemOsTamanhosEAsImagensDoArquivo() {
+        const QIcon do_qt(caminho_do_icone());
+        const QIcon icone = icone_de_ico(caminho_do_icone());
+        QCOMPARE(icone.availableSizes(), do_qt.availableSizes());
+        QCOMPARE(icone.availableSizes().size(), 7);
+        for (const QSize& tamanho : do_qt.availableSizes()) {
+            const auto imagem = [&tamanho](const QIcon& i) {
+                return i.pixmap(tamanho).toImage().convertToFormat(QImage::Format_ARGB32);
+            };
+            QCOMPARE(imagem(icone), imagem(do_qt));
+        }
+        QCOMPARE(icone.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+        QVERIFY(icone_de_ico(QStringLiteral("/caminho/que/nao/existe.ico")).isNull());
     }
 
     void barraChegaA100AntesDaPaginaAparecer() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures, in one run, the cost of a usage sample, the disk check over 50 disks, the peak memory
-# of the window and its idle processor time, each against a baseline taken in the same run; and
-# the growth of resident memory over a soak of the page's usage passes and driver windows.
+# Measures, in one run, the cost of a usage sample, the report's time, the disk check over 50
+# disks, the peak memory of the window and its idle processor time, each against a baseline taken
+# in the same run; and the growth of resident memory over a soak of the page's usage passes and
+# driver windows.
 # Usage: bench/medir.sh [IDLE_SECONDS]   (default 60; 10 is enough for a quick check)
 # Environment: VELTRIM_BUILD (build tree, default build-bench), VELTRIM_TELA (display, default 95),
 #              VELTRIM_ESPERA (seconds until the main page is up, default 12).
@@ -33,6 +34,16 @@ medianas() {  # BINARY FIELD RUN...
 # Each result is captured first so a parsing failure stops the script under set -e.
 r=$(medianas veltrim_uso_bench cpu_time BM_linha_de_base BM_amostra_de_uso)
 read -r base_ms amostra_ms <<<"$r"
+
+# --- the report against the half second of the processor sample it takes, which no report can
+# take less than: the wall time of 10 runs, with nothing else running.
+for _ in $(seq 10); do
+    t0=$EPOCHREALTIME
+    "$bin/veltrim-relatorio" >/dev/null 2>"$tmp/relatorio.log" || falhar "veltrim-relatorio failed" "$tmp/relatorio.log"
+    conta 3 "($EPOCHREALTIME - $t0) * 1000"
+    echo
+done >"$tmp/relatorio.txt"
+read -r relatorio_ms _ relatorio_max_ms _ < <(resumo 3 <"$tmp/relatorio.txt")
 
 # --- the disk check over 50 fake disks vs. only starting the same 51 processes (wall time), and
 # the reading of 50 real full reports, which the tool's runs dwarf.
@@ -96,12 +107,15 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 
 awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" -v lm="$leitura_ms" \
     -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
-    -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" 'BEGIN {
+    -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" -v rm="$relatorio_ms" -v rx="$relatorio_max_ms" 'BEGIN {
     cpu = cm / 1000; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
     printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b * 1000
     printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a * 1000
     printf "%-44s %13.2fx\n", "sample / baseline", a / b
+    printf "%-44s %11.1f ms\n", "veltrim-relatorio, median wall of 10", rm
+    printf "%-44s %13.3fx\n", "report / its 0.5 s sample (median)", rm / 500
+    printf "%-44s %13.3fx\n", "report / its 0.5 s sample (slowest run)", rx / 500
     printf "%-44s %11.1f ms\n", "BM_so_os_51_processos, median wall", pm
     printf "%-44s %11.1f ms\n", "BM_diagnostico_de_50_discos, median wall", dm
     printf "%-44s %13.2fx\n", "disk check / processes", dm / pm

@@ -18,13 +18,16 @@ tela=:${VELTRIM_TELA:-95}
 criar_pasta_temporaria
 compilar_release
 
-# Runs one benchmark binary and prints the median of FIELD (cpu_time or real_time) of each named
-# run, in milliseconds, space-separated. Repetitions of the runs are interleaved at random, so a
-# slow spell of the machine does not fall on one side of a ratio only.
+# Runs the named runs of one benchmark binary (a run timed by the wall clock named without its
+# "/real_time") and prints the median of FIELD (cpu_time or real_time) of each, in milliseconds,
+# space-separated. Repetitions of the runs are interleaved at random, so a slow spell of the machine
+# does not fall on one side of a ratio only.
 medianas() {  # BINARY FIELD RUN...
-    local binario=$1 campo=$2
+    local binario=$1 campo=$2 filtro
     shift 2
-    "$bin/$binario" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+    filtro=$(IFS='|'; echo "^($*)(/real_time)?\$")
+    "$bin/$binario" --benchmark_filter="$filtro" --benchmark_repetitions=10 \
+        --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_out="$tmp/$binario.json" \
         --benchmark_out_format=json >"$tmp/$binario.log" 2>&1 || falhar "$binario failed" "$tmp/$binario.log"
     python3 "$raiz/bench/estatistica.py" benchmark "$tmp/$binario.json" "$campo" "$@"
@@ -53,7 +56,8 @@ read -r processos_ms disco_ms leitura_ms <<<"$r"
 
 # --- the hardware error check over 1,000,000 clean kernel records vs. grep on the same file, and
 # its time over a journal of as many kernel messages.
-r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg BM_verificacao_no_kmsg BM_verificacao_no_journal)
+r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg/1000000 BM_verificacao_no_kmsg/1000000 \
+    BM_verificacao_no_journal)
 read -r grep_ms kmsg_ms journal_ms <<<"$r"
 
 # --- driver classification and matching vs. only lower-casing the same texts.

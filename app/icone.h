@@ -9,9 +9,12 @@ namespace veltrim {
 
 QString caminho_do_icone();
 
-// The windows' icon: logo.ico holds seven sizes, all of them decoded when an icon is made of it,
-// so the program makes it once and every window shares it. Null when the file cannot be read.
-// On the UI thread.
+// The icon of an ICO file, null when its directory cannot be read. Each size is decoded when it is
+// asked for and none is kept (see icone.cpp).
+QIcon icone_de_ico(const QString& caminho);
+
+// The windows' icon, logo.ico's seven sizes, made once and shared by every window. Null when the
+// file cannot be read. On the UI thread.
 const QIcon& icone_do_programa();
 
 }  // namespace veltrim

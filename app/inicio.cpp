@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTimer>
+#include <future>
 #include <thread>
 
 #include "app/botao_de_administrador.h"
@@ -32,6 +33,12 @@ int executar(QApplication& app) {
     // Qt's image conversions and scaling run on its shared pool, whose threads would otherwise
     // wait half a minute after each burst before they exit.
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
+    // Only the icon file's header is read before the window shows: decoding its seven sizes would
+    // hold the window back for milliseconds, so that waits until the window is on its way. Finding
+    // and loading the image plugin for that header takes a few milliseconds too, so it runs beside
+    // the theme, the memory modules and the window's making.
+    auto icone_legivel =
+        std::async(std::launch::async, [] { return QImageReader(caminho_do_icone()).canRead(); });
     aplicar_tema(app);
     // The memory modules are read before any panel is shown.
     if (const auto falha = fixar_valores_do_programa()) {
@@ -41,15 +48,15 @@ int executar(QApplication& app) {
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
 
-    // Only the icon file's header is read before the window shows: decoding its seven sizes would
-    // hold the window back for milliseconds, so that waits until the window is on its way.
-    if (!QImageReader(caminho_do_icone()).canRead()) {
+    if (!icone_legivel.get()) {
         return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
                                caminho_do_icone());
     }
 
     root->pagina().construir_frame_loading();
     root->show();
+    // Before the event loop runs, so the first paint already has the title.
+    root->pagina().titular_frame_loading();
     QTimer::singleShot(0, root, [root] { root->setWindowIcon(icone_do_programa()); });
 
     static auto metricas = criar_metricas();

@@ -6,8 +6,10 @@
 #include "app/argumentos_do_qt.h"
 #include "app/inicio.h"
 #include "platform/processos.h"
+#include "platform/programa.h"
 
 int main(int argc, char** argv) {
+    veltrim::um_heap_para_todas_as_threads();
     veltrim::encerrar_processos_filhos_nos_sinais();
     veltrim::ArgumentosDoQt argumentos(argc, argv);
     QApplication app(argumentos.argc(), argumentos.argv());

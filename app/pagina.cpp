@@ -40,13 +40,9 @@ void Pagina::construir_frame_loading() {
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
 
-    auto* titulo = new QLabel(frame_loading_);
-    QFont fonte("Segoe UI", 14);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    veltrim::definir_texto(titulo, QStringLiteral("🔍 Executando diagnóstico inicial..."));
+    titulo_loading_ = new QLabel(frame_loading_);
     layout->addSpacing(20);
-    layout->addWidget(titulo, 0, Qt::AlignHCenter);
+    layout->addWidget(titulo_loading_, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
 
     barra_ = new QProgressBar(frame_loading_);
@@ -60,6 +56,13 @@ void Pagina::construir_frame_loading() {
     layout->addSpacing(20);
 
     layout_->addWidget(frame_loading_, 1, Qt::AlignCenter);
+}
+
+void Pagina::titular_frame_loading() {
+    QFont fonte("Segoe UI", 14);
+    fonte.setBold(true);
+    titulo_loading_->setFont(fonte);
+    veltrim::definir_texto(titulo_loading_, QStringLiteral("🔍 Executando diagnóstico inicial..."));
 }
 
 void Pagina::avancar_barra(int valor) {

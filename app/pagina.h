@@ -32,7 +32,10 @@ class Pagina {
     Pagina& operator=(const Pagina&) = delete;
 
     // The loading panel, centred, with its bar at 0; then the bar's steps, each repainted at once.
+    // Its title comes with titular_frame_loading: laying out the bold font and the emoji loads
+    // both fonts, which the window can do once it has been asked to show.
     void construir_frame_loading();
+    void titular_frame_loading();
     void avancar_barra(int valor);
 
     // The loading panel leaves the layout but stays; the empty scrollable page takes its place.
@@ -60,6 +63,7 @@ class Pagina {
     QWidget& janela_;
     QVBoxLayout* layout_;
     QFrame* frame_loading_ = nullptr;
+    QLabel* titulo_loading_ = nullptr;
     QProgressBar* barra_ = nullptr;
     QFrame* main_frame_ = nullptr;
     QPixmap logo_;  // kept for as long as the window lives, while the page shows it

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Measures, in one run, the cost of a usage sample, the disk check over 50 disks, the peak memory
-# of the window and its idle processor time, each against a baseline taken in the same run; and
-# the growth of resident memory over a soak of the page's usage passes and driver windows.
+# Measures, in one run, the cost of a usage sample, the report's time, the disk check over 50
+# disks, the peak memory of the window and its idle processor time, each against a baseline taken
+# in the same run; and the growth of resident memory over a soak of the page's usage passes and
+# driver windows.
 # Usage: bench/medir.sh [IDLE_SECONDS]   (default 60; 10 is enough for a quick check)
 # Environment: VELTRIM_BUILD (build tree, default build-bench), VELTRIM_TELA (display, default 95),
 #              VELTRIM_ESPERA (seconds until the main page is up, default 12).
@@ -17,13 +18,16 @@ tela=:${VELTRIM_TELA:-95}
 criar_pasta_temporaria
 compilar_release
 
-# Runs one benchmark binary and prints the median of FIELD (cpu_time or real_time) of each named
-# run, in milliseconds, space-separated. Repetitions of the runs are interleaved at random, so a
-# slow spell of the machine does not fall on one side of a ratio only.
+# Runs the named runs of one benchmark binary (a run timed by the wall clock named without its
+# "/real_time") and prints the median of FIELD (cpu_time or real_time) of each, in milliseconds,
+# space-separated. Repetitions of the runs are interleaved at random, so a slow spell of the machine
+# does not fall on one side of a ratio only.
 medianas() {  # BINARY FIELD RUN...
-    local binario=$1 campo=$2
+    local binario=$1 campo=$2 filtro
     shift 2
-    "$bin/$binario" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+    filtro=$(IFS='|'; echo "^($*)(/real_time)?\$")
+    "$bin/$binario" --benchmark_filter="$filtro" --benchmark_repetitions=10 \
+        --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true --benchmark_out="$tmp/$binario.json" \
         --benchmark_out_format=json >"$tmp/$binario.log" 2>&1 || falhar "$binario failed" "$tmp/$binario.log"
     python3 "$raiz/bench/estatistica.py" benchmark "$tmp/$binario.json" "$campo" "$@"
@@ -34,6 +38,16 @@ medianas() {  # BINARY FIELD RUN...
 r=$(medianas veltrim_uso_bench cpu_time BM_linha_de_base BM_amostra_de_uso)
 read -r base_ms amostra_ms <<<"$r"
 
+# --- the report against the half second of the processor sample it takes, which no report can
+# take less than: the wall time of 10 runs, with nothing else running.
+for _ in $(seq 10); do
+    t0=$EPOCHREALTIME
+    "$bin/veltrim-relatorio" >/dev/null 2>"$tmp/relatorio.log" || falhar "veltrim-relatorio failed" "$tmp/relatorio.log"
+    conta 3 "($EPOCHREALTIME - $t0) * 1000"
+    echo
+done >"$tmp/relatorio.txt"
+read -r relatorio_ms _ relatorio_max_ms _ < <(resumo 3 <"$tmp/relatorio.txt")
+
 # --- the disk check over 50 fake disks vs. only starting the same 51 processes (wall time), and
 # the reading of 50 real full reports, which the tool's runs dwarf.
 r=$(medianas veltrim_disco_bench real_time BM_so_os_51_processos BM_diagnostico_de_50_discos \
@@ -42,7 +56,8 @@ read -r processos_ms disco_ms leitura_ms <<<"$r"
 
 # --- the hardware error check over 1,000,000 clean kernel records vs. grep on the same file, and
 # its time over a journal of as many kernel messages.
-r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg BM_verificacao_no_kmsg BM_verificacao_no_journal)
+r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg/1000000 BM_verificacao_no_kmsg/1000000 \
+    BM_verificacao_no_journal)
 read -r grep_ms kmsg_ms journal_ms <<<"$r"
 
 # --- driver classification and matching vs. only lower-casing the same texts.
@@ -96,12 +111,15 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 
 awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" -v lm="$leitura_ms" \
     -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
-    -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" 'BEGIN {
+    -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" -v rm="$relatorio_ms" -v rx="$relatorio_max_ms" 'BEGIN {
     cpu = cm / 1000; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
     printf "%-44s %11.1f us\n", "BM_linha_de_base, median CPU", b * 1000
     printf "%-44s %11.1f us\n", "BM_amostra_de_uso, median CPU", a * 1000
     printf "%-44s %13.2fx\n", "sample / baseline", a / b
+    printf "%-44s %11.1f ms\n", "veltrim-relatorio, median wall of 10", rm
+    printf "%-44s %13.3fx\n", "report / its 0.5 s sample (median)", rm / 500
+    printf "%-44s %13.3fx\n", "report / its 0.5 s sample (slowest run)", rx / 500
     printf "%-44s %11.1f ms\n", "BM_so_os_51_processos, median wall", pm
     printf "%-44s %11.1f ms\n", "BM_diagnostico_de_50_discos, median wall", dm
     printf "%-44s %13.2fx\n", "disk check / processes", dm / pm

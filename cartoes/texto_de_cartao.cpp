@@ -14,9 +14,25 @@ bool sai_do_texto(std::string_view caractere) {
     return caractere != "\t" && eh_controle(caractere);
 }
 
+// Printable ASCII, tabs and line feeds, no line longer than `maximo`: the texts the program makes
+// itself, which the full pass below would give back unchanged.
+bool ja_cabe(std::string_view texto, std::size_t maximo) {
+    std::size_t na_linha = 0;
+    for (const char c : texto) {
+        if (c == '\n') {
+            na_linha = 0;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte >= 0x7f || ++na_linha > maximo) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string texto_de_cartao(std::string_view texto, std::size_t maximo) {
+    if (ja_cabe(texto, maximo)) return std::string(texto);
     const std::string valido = utf8_valido(texto);
     std::string_view resto = valido;
     std::string saida;

@@ -11,10 +11,30 @@ namespace {
 
 constexpr std::uint64_t BYTES_POR_GB = 1073741824;
 
-std::string texto_de_uso(std::string_view recurso, const UsoDeEspaco& uso) {
-    return "Uso " + std::string(recurso) + ": " + texto_percentual(uso.percent) + "% (" +
-           std::to_string(gigabytes(uso.used)) + "GB / " + std::to_string(gigabytes(uso.total)) +
-           "GB)";
+void acrescentar_numero(std::string& texto, std::uint64_t numero) {
+    char buf[24];
+    texto.append(buf, std::to_chars(buf, buf + sizeof buf, numero).ptr);
+}
+
+void acrescentar_percentual(std::string& texto, double valor) {
+    char buf[64];
+    const std::string_view escrito(buf, std::to_chars(buf, buf + sizeof buf, valor).ptr - buf);
+    texto += escrito;
+    // The shortest form of a whole number has no fraction; these texts always show one.
+    if (escrito.find_first_of(".en") == std::string_view::npos) texto += ".0";
+}
+
+// Appended piece by piece into one string, which a sample makes every five seconds.
+void acrescentar_uso(std::string& texto, std::string_view recurso, const UsoDeEspaco& uso) {
+    texto += "Uso ";
+    texto += recurso;
+    texto += ": ";
+    acrescentar_percentual(texto, uso.percent);
+    texto += "% (";
+    acrescentar_numero(texto, gigabytes(uso.used));
+    texto += "GB / ";
+    acrescentar_numero(texto, gigabytes(uso.total));
+    texto += "GB)";
 }
 
 }  // namespace
@@ -33,26 +53,38 @@ Result<std::vector<RamSpeedEntry>> get_ram_speeds(const Enumeracao<ModuloDeMemor
 std::uint64_t gigabytes(std::uint64_t bytes) { return bytes / BYTES_POR_GB; }
 
 std::string texto_percentual(double valor) {
-    char buf[64];
-    auto fim = std::to_chars(buf, buf + sizeof buf, valor).ptr;
-    std::string texto(buf, fim);
-    // The shortest form of a whole number has no fraction; these texts always show one.
-    if (texto.find_first_of(".en") == std::string::npos) texto += ".0";
+    std::string texto;
+    acrescentar_percentual(texto, valor);
     return texto;
 }
 
-std::string texto_cpu(double cpu) { return "Uso da CPU: " + texto_percentual(cpu) + "%"; }
+std::string texto_cpu(double cpu) {
+    std::string texto = "Uso da CPU: ";
+    acrescentar_percentual(texto, cpu);
+    texto += '%';
+    return texto;
+}
 
 std::string texto_ram(const UsoDeEspaco& ram, const std::vector<RamSpeedEntry>& ram_speeds) {
-    std::string texto = texto_de_uso("da RAM", ram) + "\nVelocidades:\n";
+    std::string texto;
+    texto.reserve(64 + 32 * ram_speeds.size());
+    acrescentar_uso(texto, "da RAM", ram);
+    texto += "\nVelocidades:\n";
     for (const auto& e : ram_speeds) {
-        texto += " - " + e.banco.value_or("Desconhecido") + ": " + std::to_string(e.velocidade) +
-                 " MHz\n";
+        texto += " - ";
+        texto += e.banco ? std::string_view(*e.banco) : std::string_view("Desconhecido");
+        texto += ": ";
+        acrescentar_numero(texto, e.velocidade);
+        texto += " MHz\n";
     }
     return texto;
 }
 
-std::string texto_disco(const UsoDeEspaco& disco) { return texto_de_uso("do Disco", disco); }
+std::string texto_disco(const UsoDeEspaco& disco) {
+    std::string texto;
+    acrescentar_uso(texto, "do Disco", disco);
+    return texto;
+}
 
 Result<TextosDeUso> amostrar_uso(Metricas& metricas, const std::vector<RamSpeedEntry>& ram_speeds) {
     auto cpu = metricas.carga_do_processador();

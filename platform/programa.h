@@ -27,4 +27,10 @@ std::filesystem::path recursos_junto_ao_executavel(
 std::filesystem::path leitor_de_audio_junto_ao_executavel(
     const std::filesystem::path& pasta_do_executavel);
 
+// For a program whose threads come and go (the window's loading, checks and usage loop): one heap
+// for all of them, so the pages a finished thread freed serve the next allocations. On Linux each
+// thread would otherwise get a heap of its own from the C library, whose freed pages stay
+// resident; Windows threads already share the process heap.
+void um_heap_para_todas_as_threads();
+
 }  // namespace veltrim

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/metricas_linux.h"
 
+#include <fcntl.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <limits>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/arquivos.h"
 
@@ -15,16 +19,15 @@ namespace veltrim::linux_os {
 
 namespace {
 
+// A byte at a time: find_first_of would search the set of separators for every byte.
 std::string_view proxima_palavra(std::string_view& resto) {
-    auto inicio = resto.find_first_not_of(" \t");
-    if (inicio == std::string_view::npos) {
-        resto = {};
-        return {};
-    }
-    resto.remove_prefix(inicio);
-    auto fim = resto.find_first_of(" \t\n");
-    auto palavra = resto.substr(0, fim);
-    resto.remove_prefix(palavra.size());
+    const auto separador = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    std::size_t inicio = 0;
+    while (inicio < resto.size() && (resto[inicio] == ' ' || resto[inicio] == '\t')) ++inicio;
+    std::size_t fim = inicio;
+    while (fim < resto.size() && !separador(resto[fim])) ++fim;
+    auto palavra = resto.substr(inicio, fim - inicio);
+    resto.remove_prefix(fim);
     return palavra;
 }
 
@@ -48,6 +51,42 @@ std::optional<std::uint64_t> campo_de_meminfo(std::string_view meminfo, std::str
         }
     }
     return {};
+}
+
+void fechar(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Reads the file from its start into `buffer` until `analisar` finds its figures in the whole lines
+// read so far, or to the file's end. The file stays open for the next sample, as a read at offset
+// 0 makes a proc file anew; and as the first read makes all of it, stopping once the figures are in
+// spares the read that would only find the end. The buffer too is kept from one sample to the next.
+template <typename Analisar>
+auto ler_ate_achar(const std::filesystem::path& caminho, int& fd, std::string& buffer,
+                   Analisar analisar)
+    -> Result<typename std::invoke_result_t<Analisar, std::string_view>::value_type> {
+    if (fd < 0) fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return falha_de_leitura(caminho, {errno, std::generic_category()});
+    std::size_t lidos = 0;
+    for (;;) {
+        if (buffer.size() - lidos < 4096)
+            buffer.resize(std::max<std::size_t>(8192, 2 * buffer.size()));
+        const ssize_t n =
+            ::pread(fd, buffer.data() + lidos, buffer.size() - lidos, static_cast<off_t>(lidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::error_code erro{errno, std::generic_category()};
+            fechar(fd);
+            return falha_de_leitura(caminho, erro);
+        }
+        if (n == 0) break;
+        lidos += static_cast<std::size_t>(n);
+        const std::string_view texto(buffer.data(), lidos);
+        if (auto valor = analisar(texto.substr(0, texto.rfind('\n') + 1))) return *valor;
+    }
+    if (auto valor = analisar(std::string_view(buffer.data(), lidos))) return *valor;
+    return Failure{"formato inesperado em " + caminho.string()};
 }
 
 }  // namespace
@@ -106,26 +145,24 @@ UsoDeEspaco uso_de_disco(const BlocosDeSistemaDeArquivos& b) {
     return uso;
 }
 
-MetricasLinux::MetricasLinux(std::filesystem::path raiz) : raiz_(std::move(raiz)) {}
+MetricasLinux::MetricasLinux(const std::filesystem::path& raiz)
+    : stat_(raiz / "proc/stat"), meminfo_(raiz / "proc/meminfo") {}
+
+MetricasLinux::~MetricasLinux() {
+    fechar(fd_stat_);
+    fechar(fd_meminfo_);
+}
 
 Result<double> MetricasLinux::carga_do_processador() {
-    const auto caminho = raiz_ / "proc/stat";
-    auto leitura = ler_arquivo(caminho);
-    if (leitura.erro) return falha_de_leitura(caminho, leitura.erro);
-    auto agora = tempos_de_cpu(leitura.conteudo);
-    if (!agora) return Failure{"formato inesperado em " + caminho.string()};
-    const double carga = carga_entre(anterior_, *agora);
-    anterior_ = *agora;
+    auto agora = ler_ate_achar(stat_, fd_stat_, buffer_, tempos_de_cpu);
+    if (!agora) return agora.falha();
+    const double carga = carga_entre(anterior_, agora.valor());
+    anterior_ = agora.valor();
     return carga;
 }
 
 Result<UsoDeEspaco> MetricasLinux::memoria() {
-    const auto caminho = raiz_ / "proc/meminfo";
-    auto leitura = ler_arquivo(caminho);
-    if (leitura.erro) return falha_de_leitura(caminho, leitura.erro);
-    auto uso = uso_de_memoria(leitura.conteudo);
-    if (!uso) return Failure{"formato inesperado em " + caminho.string()};
-    return *uso;
+    return ler_ate_achar(meminfo_, fd_meminfo_, buffer_, uso_de_memoria);
 }
 
 Result<UsoDeEspaco> MetricasLinux::disco(const std::string& caminho) {

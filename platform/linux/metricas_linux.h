@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/metricas.h"
@@ -29,16 +30,22 @@ struct BlocosDeSistemaDeArquivos {
 };
 UsoDeEspaco uso_de_disco(const BlocosDeSistemaDeArquivos& b);
 
-// Reads proc/ under raiz (so tests can give a fixture tree); the disk query is a real statvfs.
+// Reads proc/ under raiz (so tests can give a fixture tree), each file kept open once it opened;
+// the disk query is a real statvfs.
 class MetricasLinux final : public Metricas {
   public:
-    explicit MetricasLinux(std::filesystem::path raiz = "/");
+    explicit MetricasLinux(const std::filesystem::path& raiz = "/");
+    ~MetricasLinux() override;
+    MetricasLinux(const MetricasLinux&) = delete;
+    MetricasLinux& operator=(const MetricasLinux&) = delete;
     Result<double> carga_do_processador() override;
     Result<UsoDeEspaco> memoria() override;
     Result<UsoDeEspaco> disco(const std::string& caminho) override;
 
   private:
-    std::filesystem::path raiz_;
+    std::filesystem::path stat_, meminfo_;
+    int fd_stat_ = -1, fd_meminfo_ = -1;
+    std::string buffer_;
     TemposDeCpu anterior_;
 };
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <malloc.h>
+
 #include <system_error>
 
 #include "platform/programa.h"
@@ -31,5 +33,7 @@ std::filesystem::path leitor_de_audio_junto_ao_executavel(
     const std::filesystem::path& pasta_do_executavel) {
     return pasta_do_executavel.parent_path() / VELTRIM_PASTA_DOS_AJUDANTES / "veltrim-audio";
 }
+
+void um_heap_para_todas_as_threads() { mallopt(M_ARENA_MAX, 1); }
 
 }  // namespace veltrim

@@ -35,4 +35,6 @@ std::filesystem::path leitor_de_audio_junto_ao_executavel(
     return pasta_do_executavel / "veltrim-audio.exe";
 }
 
+void um_heap_para_todas_as_threads() {}
+
 }  // namespace veltrim

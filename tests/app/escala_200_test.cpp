@@ -191,6 +191,7 @@ class Escala200Test : public QObject {
         aplicar_tema(*qApp);
         root = new JanelaPrincipal;
         root->pagina().construir_frame_loading();
+        root->pagina().titular_frame_loading();
         root->show();
         const DependenciasDaPagina d{perifericos_cheios(), drivers_com_atualizacoes(),
                                      [](const QUrl&, std::function<void()>) {}, [] {}};

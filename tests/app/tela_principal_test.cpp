@@ -18,6 +18,7 @@
 
 #include "app/botao_de_administrador.h"
 #include "app/carregamento.h"
+#include "app/icone.h"
 #include "app/janela_principal.h"
 #include "app/rolagem.h"
 #include "app/tema.h"
@@ -71,6 +72,7 @@ struct PaginaCarregada {
 
     explicit PaginaCarregada(FontesDePerifericos perifericos = perifericos_de_teste()) {
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         const DependenciasDaPagina d{perifericos, drivers_de_teste(),
                                      [this](const QUrl& u, std::function<void()> se_nao_abrir) {
@@ -149,9 +151,27 @@ class TelaPrincipalTest : public QObject {
         QCOMPARE(root.size(), QSize(1000, 800));
     }
 
+    // Every size of logo.ico as Qt's own reader of the file gives it (the images stored as PNG and
+    // as bitmaps alike), and no icon for a file that is not there.
+    void iconeTemOsTamanhosEAsImagensDoArquivo() {
+        const QIcon do_qt(caminho_do_icone());
+        const QIcon icone = icone_de_ico(caminho_do_icone());
+        QCOMPARE(icone.availableSizes(), do_qt.availableSizes());
+        QCOMPARE(icone.availableSizes().size(), 7);
+        for (const QSize& tamanho : do_qt.availableSizes()) {
+            const auto imagem = [&tamanho](const QIcon& i) {
+                return i.pixmap(tamanho).toImage().convertToFormat(QImage::Format_ARGB32);
+            };
+            QCOMPARE(imagem(icone), imagem(do_qt));
+        }
+        QCOMPARE(icone.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+        QVERIFY(icone_de_ico(QStringLiteral("/caminho/que/nao/existe.ico")).isNull());
+    }
+
     void barraChegaA100AntesDaPaginaAparecer() {
         JanelaPrincipal root;
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         QList<int> valores;
         bool pagina_antes_do_fim = false;
@@ -181,6 +201,7 @@ class TelaPrincipalTest : public QObject {
     void fecharDuranteOCarregamentoNaoConstroiAPagina() {
         JanelaPrincipal root;
         root.pagina().construir_frame_loading();
+        root.pagina().titular_frame_loading();
         root.show();
         std::atomic<bool> jobs{false};
         std::thread carregador([&] {
@@ -445,6 +466,7 @@ class TelaPrincipalTest : public QObject {
                                       return Veredito{"CPU saudável", Estado::indeterminado};
                                   }}}};
         root->pagina().construir_frame_loading();
+        root->pagina().titular_frame_loading();
         root->show();
         std::thread carregador([root, servicos] {
             carregar_com_loading(*root, sem_espera, dependencias([root, servicos] {

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTimer>
-#include <future>
 #include <thread>
 
 #include "app/botao_de_administrador.h"
@@ -37,8 +36,9 @@ int executar(QApplication& app) {
     // hold the window back for milliseconds, so that waits until the window is on its way. Finding
     // and loading the image plugin for that header takes a few milliseconds too, so it runs beside
     // the theme, the memory modules and the window's making.
-    auto icone_legivel =
-        std::async(std::launch::async, [] { return QImageReader(caminho_do_icone()).canRead(); });
+    bool icone_legivel = false;
+    std::jthread leitura_do_icone(
+        [&icone_legivel] { icone_legivel = QImageReader(caminho_do_icone()).canRead(); });
     aplicar_tema(app);
     // The memory modules are read before any panel is shown.
     if (const auto falha = fixar_valores_do_programa()) {
@@ -48,7 +48,8 @@ int executar(QApplication& app) {
     // Never deleted: detached jobs may still refer to it until the process ends.
     auto* root = new JanelaPrincipal;
 
-    if (!icone_legivel.get()) {
+    leitura_do_icone.join();
+    if (!icone_legivel) {
         return falha_de_inicio(QStringLiteral("Não foi possível carregar o ícone do programa: ") +
                                caminho_do_icone());
     }

@@ -208,13 +208,16 @@ TEST(IniciarAtualizacao, OfereceALeituraComoAdministradorSoQuandoUmDiscoPrecisa)
         bool pode_ler;
         bool oferecida;
     };
-    for (const auto& caso :
-         std::vector<Caso>{{true, true, true}, {false, true, false}, {true, false, false}}) {
-        // Detached jobs: what they use outlives them.
-        static auto& metricas = *new MetricasContadas;
-        static const auto& speeds = *new std::vector<RamSpeedEntry>{};
-        auto* feitos = new std::atomic<int>{0};
-        auto* oferecida = new std::atomic<bool>{false};
+    const std::vector<Caso> casos{{true, true, true}, {false, true, false}, {true, false, false}};
+    // Detached jobs: what they use outlives them, so it lives for the whole process.
+    static auto& metricas = *new MetricasContadas;
+    static const auto& speeds = *new std::vector<RamSpeedEntry>{};
+    static std::atomic<int> feitos_de[3];
+    static std::atomic<bool> oferecida_de[3];
+    for (std::size_t i = 0; i < casos.size(); ++i) {
+        const auto& caso = casos[i];
+        auto* feitos = &feitos_de[i];
+        auto* oferecida = &oferecida_de[i];
         const bool sem = caso.sem_administrador;
         Servicos servicos{&metricas,
                           &speeds,

@@ -36,6 +36,7 @@
 #include "platform/processos.h"
 #include "platform/programa.h"
 #include "platform/smartctl.h"
+#include "platform/windows/handle_windows.h"
 
 namespace {
 
@@ -55,28 +56,23 @@ int recusar(std::string_view motivo) {
 class Destino {
   public:
     explicit Destino(HANDLE tubo) : tubo_(tubo) {}
-    ~Destino() {
-        if (tubo_ != INVALID_HANDLE_VALUE) CloseHandle(tubo_);
-    }
-    Destino(const Destino&) = delete;
-    Destino& operator=(const Destino&) = delete;
 
     bool escrever(std::string_view texto) {
-        if (tubo_ == INVALID_HANDLE_VALUE) {
+        if (!tubo_) {
             const bool escrito = std::fwrite(texto.data(), 1, texto.size(), stdout) == texto.size();
             return std::fflush(stdout) == 0 && escrito;
         }
         while (!texto.empty()) {
             DWORD escritos = 0;
             const auto pedaco = static_cast<DWORD>(std::min<std::size_t>(texto.size(), 64 * 1024));
-            if (!WriteFile(tubo_, texto.data(), pedaco, &escritos, nullptr)) return false;
+            if (!WriteFile(tubo_.get(), texto.data(), pedaco, &escritos, nullptr)) return false;
             texto.remove_prefix(escritos);
         }
-        return FlushFileBuffers(tubo_) != 0;
+        return FlushFileBuffers(tubo_.get()) != 0;
     }
 
   private:
-    HANDLE tubo_;
+    windows_os::Handle tubo_;
 };
 
 // The caller's pipe, opened for writing only. At identification level: a pipe's server may act

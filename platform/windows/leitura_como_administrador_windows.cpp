@@ -33,8 +33,7 @@ std::filesystem::path caminho_do_leitor() { return pasta_do_executavel() / "velt
 
 // The reader, raised: the UAC prompt is shown, and this waits for the answer to it. Nothing when
 // the user declined.
-Result<HandleProprio> iniciar_elevado(const std::filesystem::path& leitor,
-                                      const std::string& tubo) {
+Result<Handle> iniciar_elevado(const std::filesystem::path& leitor, const std::string& tubo) {
     garantir_com();
     const auto pasta = leitor.parent_path();
     const auto parametros =
@@ -51,12 +50,12 @@ Result<HandleProprio> iniciar_elevado(const std::filesystem::path& leitor,
     pedido.nShow = SW_HIDE;
     if (!ShellExecuteExW(&pedido)) {
         const DWORD erro = GetLastError();
-        if (erro == ERROR_CANCELLED) return HandleProprio();
+        if (erro == ERROR_CANCELLED) return Handle();
         return Failure{"não foi possível iniciar o leitor como administrador: " +
                        mensagem_do_sistema(static_cast<int>(erro))};
     }
     if (!pedido.hProcess) return Failure{"o Windows não deu o processo do leitor"};
-    return HandleProprio(pedido.hProcess);
+    return Handle(pedido.hProcess);
 }
 
 // The reader's end, once it has closed the pipe: a refusal is its status, as on its standard

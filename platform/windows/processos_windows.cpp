@@ -10,6 +10,7 @@
 #include "platform/arquivos.h"
 #include "platform/processos.h"
 #include "platform/utf8.h"
+#include "platform/windows/handle_windows.h"
 #include "platform/windows/linha_de_comando_windows.h"
 #include "platform/windows/pagina_de_codigo_windows.h"
 #include "platform/windows/utf16_windows.h"
@@ -24,27 +25,6 @@ Failure nao_iniciado(const std::string& programa, DWORD erro) {
     return {"não foi possível iniciar " + programa + ": " +
             mensagem_do_sistema(static_cast<int>(erro))};
 }
-
-// Closes a handle on every way out.
-class Handle {
-  public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~Handle() { fechar(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-
-    HANDLE get() const { return h_; }
-    HANDLE* endereco() { return &h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    void fechar() {
-        if (h_) CloseHandle(h_);
-        h_ = nullptr;
-    }
-
-  private:
-    HANDLE h_ = nullptr;
-};
 
 // The null device, inheritable, for the child's standard input and a discarded standard error.
 HANDLE nul(DWORD acesso) {

@@ -90,7 +90,7 @@ Result<std::string> nome_de_tubo_novo() {
     return nome;
 }
 
-Result<HandleProprio> criar_tubo_do_leitor(const std::string& nome) {
+Result<Handle> criar_tubo_do_leitor(const std::string& nome) {
     PSECURITY_DESCRIPTOR descritor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(ACESSO_DO_TUBO, SDDL_REVISION_1,
                                                               &descritor, nullptr))
@@ -105,13 +105,13 @@ Result<HandleProprio> criar_tubo_do_leitor(const std::string& nome) {
     LocalFree(descritor);
     if (tubo == INVALID_HANDLE_VALUE)
         return falha_do_sistema("o tubo do leitor não foi criado", erro);
-    return HandleProprio(tubo);
+    return Handle(tubo);
 }
 
 Result<std::string> receber_do_leitor(HANDLE tubo, HANDLE processo,
                                       std::chrono::milliseconds prazo) {
     const Prazo fim = std::chrono::steady_clock::now() + prazo;
-    HandleProprio evento(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    Handle evento(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!evento) return falha_do_sistema("o tubo do leitor não espera", GetLastError());
     OVERLAPPED ov{};
     ov.hEvent = evento.get();

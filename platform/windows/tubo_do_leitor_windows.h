@@ -7,19 +7,12 @@
 #include <windows.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 #include "platform/result.h"
+#include "platform/windows/handle_windows.h"
 
 namespace veltrim::windows_os {
-
-struct FecharHandle {
-    void operator()(HANDLE h) const {
-        if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    }
-};
-using HandleProprio = std::unique_ptr<void, FecharHandle>;
 
 // PREFIXO_DO_TUBO and 16 bytes from the system's random source, as nome_de_tubo_valido takes.
 Result<std::string> nome_de_tubo_novo();
@@ -27,7 +20,7 @@ Result<std::string> nome_de_tubo_novo();
 // The pipe `nome`, for reading with overlapped calls, for one local client. Its access list lets
 // only the Administrators write to it: the elevated reader, whoever's password raised it, and no
 // unraised process of the user's session, which could otherwise take the one instance first.
-Result<HandleProprio> criar_tubo_do_leitor(const std::string& nome);
+Result<Handle> criar_tubo_do_leitor(const std::string& nome);
 
 // Waits until `processo` opens `tubo`, then reads until it closes its end: the whole answer, of at
 // most LIMITE_DA_SAIDA bytes. A client that is another process is refused; a process that ends

@@ -59,6 +59,13 @@ DependenciasDaPagina dependencias(
     return {perifericos_de_teste(), drivers_de_teste(), std::move(abrir), std::move(iniciar)};
 }
 
+// The same answers at every pass.
+class MetricasFixas final : public Metricas {
+    Result<double> carga_do_processador() override { return 5.0; }
+    Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
+    Result<UsoDeEspaco> disco(const std::string&) override { return UsoDeEspaco{2.0, 3, 4}; }
+};
+
 QLabel* rotulo(const QWidget& root, Rotulo r) { return root.findChild<QLabel*>(nome_do_objeto(r)); }
 QProgressBar* barra(const QWidget& root) { return root.findChild<QProgressBar*>("barra"); }
 
@@ -440,13 +447,6 @@ class TelaPrincipalTest : public QObject {
     void verificacaoDeDiscoQueNuncaTerminaDeixaSoOCartaoDelaVazio() {
         // Jobs are detached and outlive this test, so what they touch is never destroyed; both go
         // quiet after their first pass.
-        class MetricasFixas final : public Metricas {
-            Result<double> carga_do_processador() override { return 5.0; }
-            Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
-            Result<UsoDeEspaco> disco(const std::string&) override {
-                return UsoDeEspaco{2.0, 3, 4};
-            }
-        };
         static auto& metricas = *new MetricasFixas;
         static const auto& speeds = *new std::vector<RamSpeedEntry>;
         auto* root = new JanelaPrincipal;
@@ -511,13 +511,6 @@ class TelaPrincipalTest : public QObject {
     // administrator; a failed one says why and leaves the button, a read one checks the disks
     // again and the button goes.
     void botaoDeAdministradorNoCartaoDoDisco() {
-        class MetricasFixas final : public Metricas {
-            Result<double> carga_do_processador() override { return 5.0; }
-            Result<UsoDeEspaco> memoria() override { return UsoDeEspaco{1.0, 1, 2}; }
-            Result<UsoDeEspaco> disco(const std::string&) override {
-                return UsoDeEspaco{2.0, 3, 4};
-            }
-        };
         // Detached jobs: what they use is never destroyed.
         static auto& metricas = *new MetricasFixas;
         static const auto& speeds = *new std::vector<RamSpeedEntry>;

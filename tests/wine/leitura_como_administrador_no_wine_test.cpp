@@ -33,16 +33,16 @@ std::string smartctl() {
 }
 
 // The reader started directly, as CreateProcess gives it, with its process handle.
-HandleProprio iniciar_leitor(const std::vector<std::string>& argumentos) {
+Handle iniciar_leitor(const std::vector<std::string>& argumentos) {
     auto linha = para_utf16(linha_de_comando(leitor_ao_lado(), argumentos));
     STARTUPINFOW inicio{};
     inicio.cb = sizeof inicio;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                         nullptr, &inicio, &pi))
-        return HandleProprio();
+        return Handle();
     CloseHandle(pi.hThread);
-    return HandleProprio(pi.hProcess);
+    return Handle(pi.hProcess);
 }
 
 #define INSTALADOR_DO_SISTEMA "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
@@ -145,38 +145,34 @@ TEST(LeituraComoAdministradorNoWine, SoOProcessoIniciadoEscreveARespostaERecusaE
         ASSERT_TRUE(tubo.ok());
         auto outro = iniciar_leitor({std::string(leitor::OPCAO_DO_TUBO), nome, "discos"});
         ASSERT_TRUE(outro);
-        HandleProprio eu;
+        Handle eu;
         ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(),
-                                    reinterpret_cast<HANDLE*>(&eu),
-                                    SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 0));
+                                    eu.endereco(), SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION,
+                                    FALSE, 0));
         const auto r = receber_do_leitor(tubo.valor().get(), eu.get(), std::chrono::seconds{30});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.falha().descricao, "o tubo do leitor foi aberto por outro programa");
         // Cut off, it ends at once.
         EXPECT_EQ(WaitForSingleObject(outro.get(), 10000), WAIT_OBJECT_0);
     }
-    {
-        const auto nome = nome_de_tubo_novo().valor();
-        auto tubo = criar_tubo_do_leitor(nome);
+    struct Caso {
+        std::vector<std::string> argumentos;
+        const char* falha;
+    };
+    const Caso casos[] = {
+        {{"formatar"}, "o leitor recusou o pedido"},
+        // Started for no pipe: it never opens this one.
+        {{"discos"}, "o leitor terminou sem responder (status 0)"},
+    };
+    for (const auto& caso : casos) {
+        auto tubo = criar_tubo_do_leitor(nome_de_tubo_novo().valor());
         ASSERT_TRUE(tubo.ok());
-        auto recusado = iniciar_leitor({"formatar"});
-        ASSERT_TRUE(recusado);
+        auto processo = iniciar_leitor(caso.argumentos);
+        ASSERT_TRUE(processo);
         const auto r =
-            receber_do_leitor(tubo.valor().get(), recusado.get(), std::chrono::seconds{30});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.falha().descricao, "o leitor recusou o pedido");
-    }
-    {
-        // The reader is started for another pipe: it never opens this one.
-        const auto nome = nome_de_tubo_novo().valor();
-        auto tubo = criar_tubo_do_leitor(nome);
-        ASSERT_TRUE(tubo.ok());
-        auto calado = iniciar_leitor({"discos"});
-        ASSERT_TRUE(calado);
-        const auto r =
-            receber_do_leitor(tubo.valor().get(), calado.get(), std::chrono::seconds{30});
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.falha().descricao, "o leitor terminou sem responder (status 0)");
+            receber_do_leitor(tubo.valor().get(), processo.get(), std::chrono::seconds{30});
+        ASSERT_FALSE(r.ok()) << caso.falha;
+        EXPECT_EQ(r.falha().descricao, caso.falha);
     }
 }
 

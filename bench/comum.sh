@@ -81,12 +81,13 @@ campo_de_status() {  # PID CHAVE
 }
 
 # Makes a system journal, PASTA/<machine id>/system.journal, from the export-format text that the
-# Python program on standard input writes into the file named by its first argument.
-criar_journal() {  # PASTA
+# Python program on standard input writes into the file named by its first argument (the further
+# arguments follow it).
+criar_journal() {  # PASTA [ARGUMENT...]
     local maquina
     maquina=$(</etc/machine-id)
     mkdir -p "$1/$maquina"
-    python3 - "$1/registros.export"
+    python3 - "$1/registros.export" "${@:2}"
     /lib/systemd/systemd-journal-remote --output="$1/$maquina/system.journal" "$1/registros.export" \
         >"$tmp/journal.log" 2>&1 || falhar "systemd-journal-remote failed" "$tmp/journal.log"
     rm -f "$1/registros.export"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hardware error check over 1,000,000 kernel records that hold no error: in a kmsg-format
-// file (and one of 10,000,000) against grep counting the marker in the same file, and in a journal,
-// where the matches on transport and priority do the work.
+// file (and one of 10,000,000) against grep counting the marker in the same file, and in a journal
+// (and one of 3,000,000), read in one part against the parts read at once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -81,25 +81,33 @@ const std::string& arquivo_kmsg(std::int64_t registros) {
     return caminho;
 }
 
-const std::string& arquivo_journal() {
-    static const std::string caminho = [] {
+// The journal files of `registros` kernel messages, written once per size. A journal grows to a
+// few files, as a system's does: the files that fill up are archived beside the one written.
+const std::vector<std::string>& arquivos_do_journal(std::int64_t registros) {
+    static std::map<std::int64_t, std::vector<std::string>> journais;
+    auto& arquivos = journais[registros];
+    if (arquivos.empty()) {
+        const auto pasta_do_journal = pasta().caminho / ("journal-" + std::to_string(registros));
+        fs::create_directory(pasta_do_journal);
         const auto exportacao = (pasta().caminho / "registros.export").string();
         {
             std::ofstream f(exportacao);
-            for (int i = 0; i < REGISTROS; ++i) {
+            for (std::int64_t i = 0; i < registros; ++i) {
+                const auto n = static_cast<int>(i % std::ssize(LINHAS));
                 f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + i
                   << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
                   << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY="
-                  << nivel_do_registro(i) << "\nMESSAGE=" << texto_do_registro(i) << "\n\n";
+                  << nivel_do_registro(n) << "\nMESSAGE=" << texto_do_registro(n) << "\n\n";
             }
         }
-        const auto c = (pasta().caminho / "registros.journal").string();
-        veltrim::executar_processo("/lib/systemd/systemd-journal-remote",
-                                   {"--output=" + c, exportacao});
+        veltrim::executar_processo(
+            "/lib/systemd/systemd-journal-remote",
+            {"--output=" + (pasta_do_journal / "system.journal").string(), exportacao});
         fs::remove(exportacao);
-        return c;
-    }();
-    return caminho;
+        for (const auto& arquivo : fs::directory_iterator(pasta_do_journal))
+            arquivos.push_back(arquivo.path().string());
+    }
+    return arquivos;
 }
 
 void BM_grep_no_kmsg(benchmark::State& state) {
@@ -155,14 +163,21 @@ BENCHMARK(BM_verificacao_no_kmsg)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// The journal read in one part, as one thread, against the parts read at once that the check
+// uses on this machine.
 void BM_verificacao_no_journal(benchmark::State& state) {
-    const std::vector<std::string> arquivos{arquivo_journal()};
+    const auto& arquivos = arquivos_do_journal(state.range(0));
+    const auto partes = static_cast<std::size_t>(state.range(1));
     for (auto _ : state) {
-        auto r = veltrim::linux_os::erros_no_journal(arquivos);
+        auto r = veltrim::linux_os::erros_no_journal(arquivos, partes);
         if (!r || r->processador || r->memoria) state.SkipWithError("unexpected answer");
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_verificacao_no_journal)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_verificacao_no_journal)
+    ->ArgsProduct({{REGISTROS, 3 * REGISTROS},
+                   {1, static_cast<std::int64_t>(veltrim::linux_os::partes_da_leitura())}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,10 +55,13 @@ r=$(medianas veltrim_disco_bench real_time BM_so_os_51_processos BM_diagnostico_
 read -r processos_ms disco_ms leitura_ms <<<"$r"
 
 # --- the hardware error check over 1,000,000 clean kernel records vs. grep on the same file, and
-# its time over a journal of as many kernel messages.
+# its time over a journal of as many kernel messages, read in one part and in the parts the check
+# reads at once here (as many as there are processors, at most 4).
+partes=$(nproc)
+((partes > 4)) && partes=4
 r=$(medianas veltrim_erros_bench real_time BM_grep_no_kmsg/1000000 BM_verificacao_no_kmsg/1000000 \
-    BM_verificacao_no_journal)
-read -r grep_ms kmsg_ms journal_ms <<<"$r"
+    BM_verificacao_no_journal/1000000/1 "BM_verificacao_no_journal/1000000/$partes")
+read -r grep_ms kmsg_ms journal_um_ms journal_ms <<<"$r"
 
 # --- driver classification and matching vs. only lower-casing the same texts.
 tamanhos=(500/50 1000/100 10000/1000)
@@ -110,7 +113,7 @@ vivo "$veltrim" veltrim "$tmp/veltrim.log"
 [[ -n $cpu_ms ]] || falhar "perf stat gave no task clock"
 
 awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" -v lm="$leitura_ms" \
-    -v gm="$grep_ms" -v km="$kmsg_ms" -v jm="$journal_ms" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
+    -v gm="$grep_ms" -v km="$kmsg_ms" -v ju="$journal_um_ms" -v jm="$journal_ms" -v jp="$partes" -v DRIVERS="$tmp/drivers.txt" -v SOAK="$tmp/crescimento.txt" -v hv="$hwm_veltrim" -v hm="$hwm_minima" \
     -v cm="$cpu_ms" -v w0="$w0" -v w1="$w1" -v rm="$relatorio_ms" -v rx="$relatorio_max_ms" 'BEGIN {
     cpu = cm / 1000; parede = w1 - w0
     printf "%-44s %14s\n", "figure", "value"
@@ -128,7 +131,9 @@ awk -v b="$base_ms" -v a="$amostra_ms" -v pm="$processos_ms" -v dm="$disco_ms" -
     printf "%-44s %11.1f ms\n", "grep -c -F over 1M kmsg records, median", gm
     printf "%-44s %11.1f ms\n", "error check over the same file, median", km
     printf "%-44s %13.2fx\n", "error check / grep", km / gm
-    printf "%-44s %11.1f ms\n", "error check over a 1M-message journal", jm
+    printf "%-44s %11.1f ms\n", "error check over a 1M-message journal, 1 part", ju
+    printf "%-44s %11.1f ms\n", sprintf("the same in %d parts at once", jp), jm
+    printf "%-44s %13.2fx\n", "parts at once / 1 part", jm / ju
     while ((getline linha < DRIVERS) > 0) print linha
     printf "%-44s %11.1f MiB\n", "veltrim VmHWM", hv / 1024
     printf "%-44s %11.1f MiB\n", "veltrim-janela-minima VmHWM", hm / 1024

@@ -57,6 +57,14 @@ class LeitorDeRelatos {
     static bool pode_comecar_uma_linha_lida(char c) {
         return c == 'L' || c == 'M' || c == 'E' || c == 'm' || c == '{' || c == '[';
     }
+    // Whether records still to come can make the open report count: its severity is pending,
+    // or, for memory, it counts but has not named memory yet. A reading of part of a log goes on
+    // past its end while this holds, so that a report cut by the end is read whole.
+    bool espera_mais() const {
+        return relato_ && !relato_->anunciado &&
+               (relato_->gravidade == Gravidade::pendente ||
+                (relato_->gravidade == Gravidade::conta && tipo_ == ErroDeHardware::memoria));
+    }
 
   private:
     std::optional<std::string> ler_linha(std::string_view texto);

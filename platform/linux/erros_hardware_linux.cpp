@@ -5,10 +5,14 @@
 #include <systemd/sd-journal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "platform/arquivos.h"
 #include "platform/formatos/registros_do_kernel.h"
@@ -37,11 +41,30 @@ bool adicionar(sd_journal* j, std::string_view match) {
     return sd_journal_add_match(j, match.data(), match.size()) >= 0;
 }
 
-// Onto the first entry, or, with a cursor, onto the entry after the one it names.
-bool ir_para(sd_journal* j, const std::string& cursor) {
+// Onto the first entry, onto the one `cursor` names (the nearest after it, if it is gone), or
+// with `depois` onto the entry after that one.
+bool ir_para(sd_journal* j, const std::string& cursor, bool depois) {
     if (cursor.empty()) return sd_journal_next(j) > 0;
     if (sd_journal_seek_cursor(j, cursor.c_str()) < 0 || sd_journal_next(j) <= 0) return false;
-    return sd_journal_test_cursor(j, cursor.c_str()) <= 0 || sd_journal_next(j) > 0;
+    return !depois || sd_journal_test_cursor(j, cursor.c_str()) <= 0 || sd_journal_next(j) > 0;
+}
+
+// The journal with its kernel messages at every level (the journal's indexes answer the match).
+// A field past the threshold comes cut.
+Journal abrir_mensagens_do_kernel(const std::vector<std::string>& arquivos) {
+    auto journal = abrir_journal(arquivos);
+    if (journal && (sd_journal_set_data_threshold(journal.get(), LIMITE_DO_CAMPO_DO_JOURNAL) < 0 ||
+                    !adicionar(journal.get(), "_TRANSPORT=kernel")))
+        journal.reset();
+    return journal;
+}
+
+std::optional<std::string> cursor_atual(sd_journal* j) {
+    char* onde = nullptr;
+    if (sd_journal_get_cursor(j, &onde) < 0) return std::nullopt;
+    std::string cursor = onde;
+    std::free(onde);
+    return cursor;
 }
 
 std::string_view mensagem(sd_journal* j) {
@@ -63,6 +86,11 @@ class Leitores {
         return achados_.processador && achados_.memoria;
     }
     // Whether the record whose text starts at `inicio` (one past the end: none) can matter.
+    // Whether records still to come can make a kind not found yet count.
+    bool espera_mais() const {
+        return (!achados_.processador && processador_.espera_mais()) ||
+               (!achados_.memoria && memoria_.espera_mais());
+    }
     static bool interessa(const char* inicio, const char* fim) {
         return inicio < fim && LeitorDeRelatos::pode_comecar_uma_linha_lida(*inicio);
     }
@@ -120,33 +148,112 @@ Result<Achados> procurar_no_descritor(int fd, const std::string& caminho) {
 
 Result<bool> resposta(const std::optional<std::string>& achado) { return achado.has_value(); }
 
-}  // namespace
+// One part of a reading: from the entry `inicio` names (empty: the first) to the one before the
+// entry `fim` names (empty: to the last), whose time `fim_usec` is compared first.
+struct Parte {
+    std::string inicio, fim;
+    std::uint64_t fim_usec = 0;
+};
 
-std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos) {
+bool chegou_ao_fim(sd_journal* j, const Parte& parte) {
+    std::uint64_t usec = 0;
+    return !parte.fim.empty() && sd_journal_get_realtime_usec(j, &usec) >= 0 &&
+           usec == parte.fim_usec && sd_journal_test_cursor(j, parte.fim.c_str()) > 0;
+}
+
+// The parts start at the first kernel entry and at the entries nearest to equal steps of time
+// up to the last one. A part reads on until it meets the next one's start, or to the end when the
+// clock went back and it never does: every entry is read by a part, a few by two, which changes
+// no answer. Nothing when there is no kernel entry.
+std::optional<std::vector<Parte>> dividir(const std::vector<std::string>& arquivos,
+                                          std::size_t partes) {
+    auto journal = abrir_mensagens_do_kernel(arquivos);
+    if (!journal) return std::nullopt;
+    sd_journal* j = journal.get();
+    std::uint64_t primeiro = 0, ultimo = 0;
+    if (sd_journal_seek_head(j) < 0 || sd_journal_next(j) <= 0 ||
+        sd_journal_get_realtime_usec(j, &primeiro) < 0)
+        return std::nullopt;
+    std::vector<Parte> divisao(1);
+    if (sd_journal_seek_tail(j) < 0 || sd_journal_previous(j) <= 0 ||
+        sd_journal_get_realtime_usec(j, &ultimo) < 0 || ultimo <= primeiro)
+        return divisao;
+    for (std::size_t k = 1; k < partes; ++k) {
+        const auto alvo = primeiro + (ultimo - primeiro) / partes * k;
+        std::uint64_t usec = 0;
+        if (sd_journal_seek_realtime_usec(j, alvo) < 0 || sd_journal_next(j) <= 0 ||
+            sd_journal_get_realtime_usec(j, &usec) < 0)
+            continue;
+        auto cursor = cursor_atual(j);
+        if (!cursor || *cursor == divisao.back().inicio) continue;
+        divisao.back().fim = *cursor;
+        divisao.back().fim_usec = usec;
+        divisao.push_back(Parte{*cursor, {}, 0});
+    }
+    return divisao;
+}
+
+// The journal maps its files as they are read and keeps the mappings until it is closed, so a
+// long reading would hold a large part of them: it is closed and opened again every
+// ENTRADAS_POR_ABERTURA entries, going on from the last one read. Past the part's end, the
+// reading goes on only while a report open there can still count.
+std::optional<Achados> ler_parte(const std::vector<std::string>& arquivos, const Parte& parte) {
     Leitores leitores;
-    std::string cursor;
-    // The journal maps its files as they are read and keeps the mappings until it is closed, so
-    // a long reading would hold a large part of them: it is closed and opened again every
-    // ENTRADAS_POR_ABERTURA entries, going on from the last one read.
-    for (bool primeira = true;; primeira = false) {
-        auto journal = abrir_journal(arquivos);
-        if (!journal) return primeira ? std::nullopt : std::optional(leitores.achados());
+    std::string cursor = parte.inicio;
+    bool depois = false, alem_do_fim = false;
+    for (;;) {
+        auto journal = abrir_mensagens_do_kernel(arquivos);
+        if (!journal || !ir_para(journal.get(), cursor, depois))
+            return depois ? std::optional(leitores.achados()) : std::nullopt;
         sd_journal* j = journal.get();
-        // Kernel messages at every level; the journal's indexes answer the match. A field past
-        // the threshold comes cut.
-        if (sd_journal_set_data_threshold(j, LIMITE_DO_CAMPO_DO_JOURNAL) < 0 ||
-            !adicionar(j, "_TRANSPORT=kernel") || !ir_para(j, cursor))
-            return primeira ? std::nullopt : std::optional(leitores.achados());
         for (std::size_t n = 1;; ++n) {
+            alem_do_fim = alem_do_fim || chegou_ao_fim(j, parte);
+            if (alem_do_fim && !leitores.espera_mais()) return leitores.achados();
             if (leitores.ler(mensagem(j))) return leitores.achados();
             if (n == ENTRADAS_POR_ABERTURA) break;
             if (sd_journal_next(j) <= 0) return leitores.achados();
         }
-        char* onde = nullptr;
-        if (sd_journal_get_cursor(j, &onde) < 0) return leitores.achados();
-        cursor = onde;
-        std::free(onde);
+        auto onde = cursor_atual(j);
+        if (!onde) return leitores.achados();
+        cursor = std::move(*onde);
+        depois = true;
     }
+}
+
+}  // namespace
+
+std::size_t partes_da_leitura() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+}
+
+std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos,
+                                        std::size_t partes) {
+    const auto divisao = dividir(arquivos, partes);
+    if (!divisao) return std::nullopt;
+    std::vector<std::optional<Achados>> lidos(divisao->size());
+    {
+        std::vector<std::jthread> leituras;
+        for (std::size_t k = 1; k < divisao->size(); ++k) {
+            auto ler = [&arquivos, &divisao, &lidos, k] {
+                lidos[k] = ler_parte(arquivos, (*divisao)[k]);
+            };
+            try {
+                leituras.emplace_back(ler);
+            } catch (const std::system_error&) {
+                ler();  // no thread to be had: this part is read here, after the others started
+            }
+        }
+        lidos[0] = ler_parte(arquivos, divisao->front());
+    }
+    // A part that could not be read leaves the journal unread, not clean. The earliest part's
+    // report is the one given.
+    Achados achados;
+    for (const auto& lido : lidos) {
+        if (!lido) return std::nullopt;
+        if (!achados.processador) achados.processador = lido->processador;
+        if (!achados.memoria) achados.memoria = lido->memoria;
+    }
+    return achados;
 }
 
 Result<Achados> erros_no_kmsg(const std::string& caminho) {

@@ -42,8 +42,13 @@ inline constexpr std::size_t LIMITE_DO_CAMPO_DO_JOURNAL = 64 * 1024;
 // closed before the next slice.
 inline constexpr std::size_t ENTRADAS_POR_ABERTURA = 20'000;
 
-// Nothing when the journal holds no kernel message this user may read.
-std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos);
+// How many parts of the journal are read at once, each on a thread of its own.
+std::size_t partes_da_leitura();
+
+// Nothing when the journal holds no kernel message this user may read, or a part of it could not
+// be read.
+std::optional<Achados> erros_no_journal(const std::vector<std::string>& arquivos,
+                                        std::size_t partes = partes_da_leitura());
 
 Result<Achados> erros_no_kmsg(const std::string& caminho);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "platform/arquivos.h"
 #include "platform/linux/erros_hardware_linux.h"
@@ -155,36 +156,93 @@ TEST(ErrosDeHardwareNoJournal, JournalSemMensagensDoKernelPassaAoKmsg) {
               std::pair(CPU_ACHADO, RAM_LIMPO));
 }
 
+// A journal of kernel entries, one per message, the i-th logged at `tempo(i)` microseconds after
+// a fixed moment.
+class JournalDeMensagens {
+  public:
+    JournalDeMensagens(const std::vector<std::string>& mensagens, long (*tempo)(long)) {
+        const auto exportacao = (pasta_.caminho() / "mensagens.export").string();
+        {
+            std::ofstream f(exportacao);
+            for (long i = 0; i < std::ssize(mensagens); ++i) {
+                f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + tempo(i)
+                  << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
+                  << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel"
+                  << "\nPRIORITY=6\nMESSAGE=" << mensagens[static_cast<std::size_t>(i)] << "\n\n";
+            }
+        }
+        journal_.emplace(exportacao);
+    }
+    std::vector<std::string> arquivos() const { return {journal_->arquivo()}; }
+
+  private:
+    PastaTemporaria pasta_;
+    std::optional<JournalDeTeste> journal_;
+};
+
+long em_ordem(long i) { return i; }
+
+const std::string PRIMEIRA_DO_RELATO =
+    "{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0";
+
+// `antes` ordinary messages, then a GHES memory report (it counts for memory only from its fourth
+// line), then `depois` more.
+std::vector<std::string> com_relato(std::size_t antes, std::size_t depois) {
+    std::vector<std::string> mensagens;
+    const auto comuns = [&mensagens](std::size_t quantas) {
+        for (std::size_t n = 0; n < quantas; ++n)
+            mensagens.push_back("usb 3-2: new high-speed USB device number " + std::to_string(n));
+    };
+    comuns(antes);
+    mensagens.insert(mensagens.end(),
+                     {PRIMEIRA_DO_RELATO, "{1}[Hardware Error]: event severity: fatal",
+                      "{1}[Hardware Error]:  Error 0, type: fatal",
+                      "{1}[Hardware Error]:   section_type: memory error"});
+    comuns(depois);
+    return mensagens;
+}
+
 TEST(ErrosDeHardwareNoJournal, RelatoNaFronteiraEntreAberturasDoJournal) {
     // The report's first line is the last entry of one opening, its severity the first of the
     // next: an entry lost at the reopening would leave the report uncounted.
-    PastaTemporaria pasta;
-    const auto exportacao = (pasta.caminho() / "fronteira.export").string();
-    {
-        std::ofstream f(exportacao);
-        long i = 0;
-        const auto entrada = [&f, &i](const std::string& mensagem) {
-            f << "__REALTIME_TIMESTAMP=" << 1766268000000000L + i
-              << "\n__MONOTONIC_TIMESTAMP=" << 5000000L + i
-              << "\n_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel"
-              << "\nPRIORITY=6\nMESSAGE=" << mensagem << "\n\n";
-            ++i;
-        };
-        for (std::size_t n = 1; n < linux_os::ENTRADAS_POR_ABERTURA; ++n)
-            entrada("usb 3-2: new high-speed USB device number " + std::to_string(n));
-        entrada("{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0");
-        entrada("{1}[Hardware Error]: event severity: fatal");
-        entrada("{1}[Hardware Error]:  Error 0, type: fatal");
-        entrada("{1}[Hardware Error]:   section_type: memory error");
-        entrada("usb 3-2: USB disconnect, device number 7");
-    }
-    JournalDeTeste journal(exportacao);
-    const auto achados = linux_os::erros_no_journal({journal.arquivo()});
+    JournalDeMensagens journal(com_relato(linux_os::ENTRADAS_POR_ABERTURA - 1, 1), em_ordem);
+    const auto achados = linux_os::erros_no_journal(journal.arquivos(), 1);
     ASSERT_TRUE(achados);
-    const std::string primeira =
-        "{1}[Hardware Error]: Hardware error from APEI Generic Hardware Error Source: 0";
-    EXPECT_EQ(achados->processador, primeira);
-    EXPECT_EQ(achados->memoria, primeira);
+    EXPECT_EQ(achados->processador, PRIMEIRA_DO_RELATO);
+    EXPECT_EQ(achados->memoria, PRIMEIRA_DO_RELATO);
+}
+
+TEST(ErrosDeHardwareNoJournal, RelatoCortadoEntrePartesDaLeituraEhLidoInteiro) {
+    // Two parts split at the middle entry's time, 500: the report starts at 496 to 501, so the
+    // second part starts before each of its lines and after the last. The part it starts in reads
+    // on past its end; the other never counts the tail it sees without the first line.
+    for (std::size_t antes = 496; antes <= 501; ++antes) {
+        JournalDeMensagens journal(com_relato(antes, 1000 - antes - 4), em_ordem);
+        const auto achados = linux_os::erros_no_journal(journal.arquivos(), 2);
+        ASSERT_TRUE(achados) << antes;
+        EXPECT_EQ(achados->processador, PRIMEIRA_DO_RELATO) << antes;
+        EXPECT_EQ(achados->memoria, PRIMEIRA_DO_RELATO) << antes;
+    }
+}
+
+TEST(ErrosDeHardwareNoJournal, RelogioQueVoltouNaoEscondeNenhumaEntrada) {
+    // The clock was set back halfway (or jumps about): parts found by time start out of order,
+    // and a report anywhere is still found as in one reading.
+    const std::pair<const char*, long (*)(long)> relogios[] = {
+        {"voltou", [](long i) { return i < 500 ? 2 * i : 2 * (i - 500) + 1; }},
+        {"aos saltos", [](long i) { return (i * 7919) % 1000; }},
+    };
+    for (const auto& [nome, tempo] : relogios) {
+        for (const std::size_t antes : {0, 120, 480, 498, 620, 996}) {
+            JournalDeMensagens journal(com_relato(antes, 1000 - antes - 4), tempo);
+            for (const std::size_t partes : {2, 3, 4}) {
+                const auto achados = linux_os::erros_no_journal(journal.arquivos(), partes);
+                ASSERT_TRUE(achados) << nome << ' ' << antes << ' ' << partes;
+                EXPECT_EQ(achados->memoria, PRIMEIRA_DO_RELATO)
+                    << nome << ' ' << antes << ' ' << partes;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -103,21 +103,28 @@ class Leitores {
 };
 
 // Feeds the records of `bloco` (whole lines) to the readers, until both kinds are found. A
-// record's text follows the first ';' of its line; one that cannot matter is not parsed.
+// record's text follows the first ';' of its line, and nearly every text starts with a byte no
+// rule reads: the block is searched for ';' only, and just a ';' followed by such a byte is looked
+// at, to see whether it is its line's first one (no line break since the ';' before it).
 bool ler_bloco(std::string_view bloco, Leitores& leitores) {
-    const char* linha = bloco.data();
+    const char* const inicio = bloco.data();
     const char* const fim = bloco.data() + bloco.size();
-    while (linha < fim) {
+    const char* depois_do_anterior = inicio;
+    while (const auto* ponto = static_cast<const char*>(std::memchr(
+               depois_do_anterior, ';', static_cast<std::size_t>(fim - depois_do_anterior)))) {
+        const char* desde = depois_do_anterior;
+        depois_do_anterior = ponto + 1;
+        if (!Leitores::interessa(ponto + 1, fim)) continue;
+        const auto* quebra_antes = static_cast<const char*>(
+            ::memrchr(desde, '\n', static_cast<std::size_t>(ponto - desde)));
+        if (!quebra_antes && desde != inicio) continue;
+        const char* linha = quebra_antes ? quebra_antes + 1 : inicio;
         const auto* quebra = static_cast<const char*>(
-            std::memchr(linha, '\n', static_cast<std::size_t>(fim - linha)));
+            std::memchr(ponto, '\n', static_cast<std::size_t>(fim - ponto)));
         if (!quebra) quebra = fim;
-        const auto tamanho = static_cast<std::size_t>(quebra - linha);
-        const auto* ponto = static_cast<const char*>(std::memchr(linha, ';', tamanho));
-        if (ponto && Leitores::interessa(ponto + 1, quebra)) {
-            const auto registro = registro_kmsg(std::string_view(linha, tamanho));
-            if (registro && leitores.ler(registro->texto)) return true;
-        }
-        linha = quebra + 1;
+        const auto registro =
+            registro_kmsg(std::string_view(linha, static_cast<std::size_t>(quebra - linha)));
+        if (registro && leitores.ler(registro->texto)) return true;
     }
     return false;
 }

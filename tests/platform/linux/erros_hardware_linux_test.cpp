@@ -75,9 +75,11 @@ TEST(ErrosDeHardwareNoKmsg, RelatoQueAtravessaUmaLeituraEDepoisDeUmPontoEVirgula
     // Records are read in blocks: a report whose lines straddle one block's end is read whole. A
     // message's own ';' starts no record, whatever follows it.
     const std::string relato = ler_arquivo(FIXTURES + "/kmsg/erro_de_memoria.kmsg").conteudo;
-    const std::string citado =
-        "6,9,9,-;app: got \"x; EDAC MC0: 1 UE on DIMM0 (channel:0 slot:0 page:0x1 offset:0x0 "
-        "grain:8)\"\n";
+    std::string citado;
+    for (const char* separador : {"; ", ";"}) {
+        citado += std::string("6,9,9,-;app: got x") + separador +
+                  "EDAC MC0: 1 UE on DIMM0 (channel:0 slot:0 page:0x1 offset:0x0 grain:8)\n";
+    }
     std::string enchimento;
     for (int i = 0; enchimento.size() < 150 * 1024; ++i)
         enchimento += "6," + std::to_string(i) + ",0,-;usb 3-2: new high-speed USB device\n";

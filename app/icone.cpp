@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/icone.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
@@ -28,7 +27,6 @@ QImage ler_imagem(QIODevice* origem, const char* formato, int indice = 0) {
 // One image of an ICO file, as its directory entry gives it.
 struct ImagemDoIco {
     QSize tamanho;
-    qint64 bytes = 0;
     qint64 posicao = 0;
 };
 
@@ -40,9 +38,8 @@ quint32 numero(const QByteArray& dados, qsizetype byte, int largura) {
 }
 
 // The images of an ICO file, from its directory: six bytes of header, the count of images at
-// byte 4, then sixteen bytes per image with its width and height in the first two (0 for 256),
-// the size of its data at byte 8 and where the data starts at byte 12. Read without decoding
-// any image.
+// byte 4, then sixteen bytes per image with its width and height in the first two (0 for 256)
+// and where its data starts at byte 12. Read without decoding any image.
 QList<ImagemDoIco> diretorio_do_ico(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) return {};
@@ -57,8 +54,7 @@ QList<ImagemDoIco> diretorio_do_ico(const QString& caminho) {
             const int valor = static_cast<int>(numero(entradas, 16 * i + byte, 1));
             return valor == 0 ? 256 : valor;
         };
-        imagens.push_back({QSize(lado(0), lado(1)), numero(entradas, 16 * i + 8, 4),
-                           numero(entradas, 16 * i + 12, 4)});
+        imagens.push_back({QSize(lado(0), lado(1)), numero(entradas, 16 * i + 12, 4)});
     }
     return imagens;
 }
@@ -128,11 +124,7 @@ class IconeDoIco final : public QIconEngine {
         static constexpr char ASSINATURA_PNG[] = "\x89PNG\r\n\x1a\n";
         QFile arquivo(caminho_);
         if (!arquivo.open(QIODevice::ReadOnly) || !arquivo.seek(imagens_[i].posicao)) return {};
-        QByteArray dados = arquivo.read(imagens_[i].bytes);
-        if (dados.startsWith(ASSINATURA_PNG)) {
-            QBuffer png(&dados);
-            return ler_imagem(&png, "png");
-        }
+        if (arquivo.peek(8) == ASSINATURA_PNG) return ler_imagem(&arquivo, "png");
         arquivo.seek(0);
         return ler_imagem(&arquivo, "ico", i);
     }

@@ -14,27 +14,49 @@ namespace veltrim {
 
 namespace {
 
-// The sizes of an ICO file's images, from its directory: six bytes of header, the count of images
-// at byte 4, then sixteen bytes per image with its width and height in the first two (0 for 256).
-// Read without decoding any image.
-QList<QSize> diretorio_do_ico(const QString& caminho) {
+// Without format detection a reader given a format loads only the image plugin that names it, or
+// none for the built-in PNG reader. With it, Qt asks every plugin in turn whether it reads the
+// format, loading each one (and the JPEG library) on the way.
+QImage ler_imagem(QIODevice* origem, const char* formato, int indice = 0) {
+    QImageReader leitor(origem, formato);
+    leitor.setAutoDetectImageFormat(false);
+    if (indice > 0) leitor.jumpToImage(indice);
+    return leitor.read();
+}
+
+// One image of an ICO file, as its directory entry gives it.
+struct ImagemDoIco {
+    QSize tamanho;
+    qint64 posicao = 0;
+};
+
+quint32 numero(const QByteArray& dados, qsizetype byte, int largura) {
+    quint32 valor = 0;
+    for (int i = largura - 1; i >= 0; --i)
+        valor = valor << 8 | static_cast<unsigned char>(dados[byte + i]);
+    return valor;
+}
+
+// The images of an ICO file, from its directory: six bytes of header, the count of images at
+// byte 4, then sixteen bytes per image with its width and height in the first two (0 for 256)
+// and where its data starts at byte 12. Read without decoding any image.
+QList<ImagemDoIco> diretorio_do_ico(const QString& caminho) {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) return {};
     const QByteArray cabecalho = arquivo.read(6);
     if (cabecalho.size() < 6) return {};
-    const int quantas =
-        static_cast<unsigned char>(cabecalho[4]) | static_cast<unsigned char>(cabecalho[5]) << 8;
-    const QByteArray entradas = arquivo.read(16 * qsizetype{quantas});
-    if (entradas.size() < 16 * qsizetype{quantas}) return {};
-    QList<QSize> tamanhos;
-    for (int i = 0; i < quantas; ++i) {
+    const auto quantas = static_cast<qsizetype>(numero(cabecalho, 4, 2));
+    const QByteArray entradas = arquivo.read(16 * quantas);
+    if (entradas.size() < 16 * quantas) return {};
+    QList<ImagemDoIco> imagens;
+    for (qsizetype i = 0; i < quantas; ++i) {
         const auto lado = [&entradas, i](int byte) {
-            const int valor = static_cast<unsigned char>(entradas[16 * i + byte]);
+            const int valor = static_cast<int>(numero(entradas, 16 * i + byte, 1));
             return valor == 0 ? 256 : valor;
         };
-        tamanhos.push_back(QSize(lado(0), lado(1)));
+        imagens.push_back({QSize(lado(0), lado(1)), numero(entradas, 16 * i + 12, 4)});
     }
-    return tamanhos;
+    return imagens;
 }
 
 // The icon of an ICO file, each size decoded when it is asked for and none kept: a window hands
@@ -42,10 +64,12 @@ QList<QSize> diretorio_do_ico(const QString& caminho) {
 // whole run.
 class IconeDoIco final : public QIconEngine {
   public:
-    IconeDoIco(QString caminho, QList<QSize> tamanhos)
-        : caminho_(std::move(caminho)), tamanhos_(std::move(tamanhos)) {}
+    IconeDoIco(QString caminho, QList<ImagemDoIco> imagens)
+        : caminho_(std::move(caminho)), imagens_(std::move(imagens)) {
+        for (const ImagemDoIco& imagem : imagens_) tamanhos_.push_back(imagem.tamanho);
+    }
 
-    QIconEngine* clone() const override { return new IconeDoIco(caminho_, tamanhos_); }
+    QIconEngine* clone() const override { return new IconeDoIco(caminho_, imagens_); }
     QString key() const override { return QStringLiteral("veltrim-ico"); }
     bool isNull() override { return tamanhos_.isEmpty(); }
 
@@ -94,13 +118,19 @@ class IconeDoIco final : public QIconEngine {
         return menor_que_cobre >= 0 ? menor_que_cobre : maior;
     }
 
+    // An image stored as PNG is decoded here, since the ICO plugin hands it to a reader that
+    // detects its format; the others by the plugin.
     QImage decodificar(int i) const {
-        QImageReader leitor(caminho_, "ico");
-        leitor.jumpToImage(i);
-        return leitor.read();
+        static constexpr char ASSINATURA_PNG[] = "\x89PNG\r\n\x1a\n";
+        QFile arquivo(caminho_);
+        if (!arquivo.open(QIODevice::ReadOnly) || !arquivo.seek(imagens_[i].posicao)) return {};
+        if (arquivo.peek(8) == ASSINATURA_PNG) return ler_imagem(&arquivo, "png");
+        arquivo.seek(0);
+        return ler_imagem(&arquivo, "ico", i);
     }
 
     QString caminho_;
+    QList<ImagemDoIco> imagens_;
     QList<QSize> tamanhos_;
 };
 
@@ -109,9 +139,16 @@ class IconeDoIco final : public QIconEngine {
 QString caminho_do_icone() { return QString::fromStdString(resource_path("logo.ico")); }
 
 QIcon icone_de_ico(const QString& caminho) {
-    auto tamanhos = diretorio_do_ico(caminho);
-    if (tamanhos.isEmpty()) return {};
-    return QIcon(new IconeDoIco(caminho, std::move(tamanhos)));
+    auto imagens = diretorio_do_ico(caminho);
+    if (imagens.isEmpty()) return {};
+    return QIcon(new IconeDoIco(caminho, std::move(imagens)));
+}
+
+QPixmap pixmap_de_png(const QString& caminho) {
+    // Moved into the pixmap, the decoded image is turned into the screen's format in place, not
+    // copied.
+    QFile arquivo(caminho);
+    return QPixmap::fromImage(ler_imagem(&arquivo, "png"));
 }
 
 const QIcon& icone_do_programa() {

@@ -17,7 +17,7 @@ namespace {
 QString caminho_do_recurso(const char* nome) { return QString::fromStdString(resource_path(nome)); }
 
 void mostrar_logo(JanelaPrincipal& root) {
-    root.pagina().mostrar_logo(QPixmap(caminho_do_recurso("logo.png")));
+    root.pagina().mostrar_logo(pixmap_de_png(caminho_do_recurso("logo.png")));
     root.setWindowIcon(icone_do_programa());
 }
 

@@ -24,6 +24,7 @@
 #include "app/tema.h"
 #include "app/texto_emoji.h"
 #include "cartoes/nome_do_objeto.h"
+#include "core/recursos.h"
 #include "core/tarefas.h"
 #include "tests/app/aviso_de_endereco.h"
 #include "tests/app/cores.h"
@@ -173,6 +174,18 @@ class TelaPrincipalTest : public QObject {
         }
         QCOMPARE(icone.pixmap(QSize(40, 40)).size(), QSize(40, 40));
         QVERIFY(icone_de_ico(QStringLiteral("/caminho/que/nao/existe.ico")).isNull());
+    }
+
+    // The page's logo, read as PNG only, has the pixels of Qt's own reading of the file; a file
+    // that is not PNG gives no image.
+    void logoTemOsPixelsDoArquivo() {
+        const QString caminho = QString::fromStdString(resource_path("logo.png"));
+        const QPixmap logo = pixmap_de_png(caminho);
+        const QPixmap do_qt(caminho);
+        QVERIFY(!do_qt.isNull());
+        QCOMPARE(logo.size(), do_qt.size());
+        QCOMPARE(logo.toImage(), do_qt.toImage());
+        QVERIFY(pixmap_de_png(caminho_do_icone()).isNull());
     }
 
     void barraChegaA100AntesDaPaginaAparecer() {

@@ -85,12 +85,12 @@ class Leitores {
         if (!achados_.memoria) achados_.memoria = memoria_.ler(texto);
         return achados_.processador && achados_.memoria;
     }
-    // Whether the record whose text starts at `inicio` (one past the end: none) can matter.
     // Whether records still to come can make a kind not found yet count.
     bool espera_mais() const {
         return (!achados_.processador && processador_.espera_mais()) ||
                (!achados_.memoria && memoria_.espera_mais());
     }
+    // Whether the record whose text starts at `inicio` (one past the end: none) can matter.
     static bool interessa(const char* inicio, const char* fim) {
         return inicio < fim && LeitorDeRelatos::pode_comecar_uma_linha_lida(*inicio);
     }

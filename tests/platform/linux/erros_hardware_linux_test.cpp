@@ -215,10 +215,10 @@ TEST(ErrosDeHardwareNoJournal, RelatoNaFronteiraEntreAberturasDoJournal) {
 }
 
 TEST(ErrosDeHardwareNoJournal, RelatoCortadoEntrePartesDaLeituraEhLidoInteiro) {
-    // Two parts split at the middle entry's time, 500: the report starts at 496 to 501, so the
-    // second part starts before each of its lines and after the last. The part it starts in reads
-    // on past its end; the other never counts the tail it sees without the first line.
-    for (std::size_t antes = 496; antes <= 501; ++antes) {
+    // Two parts split at half the time, at entry 499: the report starts at 495 to 499, so the
+    // second part starts after its last line, then at each of its lines. The part it starts in
+    // reads on past its end; the other never counts the tail it sees without the first line.
+    for (std::size_t antes = 495; antes <= 499; ++antes) {
         JournalDeMensagens journal(com_relato(antes, 1000 - antes - 4), em_ordem);
         const auto achados = linux_os::erros_no_journal(journal.arquivos(), 2);
         ASSERT_TRUE(achados) << antes;

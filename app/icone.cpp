@@ -65,20 +65,22 @@ QList<ImagemDoIco> diretorio_do_ico(const QString& caminho) {
 class IconeDoIco final : public QIconEngine {
   public:
     IconeDoIco(QString caminho, QList<ImagemDoIco> imagens)
-        : caminho_(std::move(caminho)), imagens_(std::move(imagens)) {
-        for (const ImagemDoIco& imagem : imagens_) tamanhos_.push_back(imagem.tamanho);
-    }
+        : caminho_(std::move(caminho)), imagens_(std::move(imagens)) {}
 
     QIconEngine* clone() const override { return new IconeDoIco(caminho_, imagens_); }
     QString key() const override { return QStringLiteral("veltrim-ico"); }
-    bool isNull() override { return tamanhos_.isEmpty(); }
+    bool isNull() override { return imagens_.isEmpty(); }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return tamanhos_; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> tamanhos;
+        for (const ImagemDoIco& imagem : imagens_) tamanhos.push_back(imagem.tamanho);
+        return tamanhos;
+    }
 
     QSize actualSize(const QSize& tamanho, QIcon::Mode, QIcon::State) override {
         const int i = mais_proxima(tamanho);
         if (i < 0) return {};
-        const QSize& t = tamanhos_[i];
+        const QSize& t = imagens_[i].tamanho;
         return cabe(t, tamanho) ? t : t.scaled(tamanho, Qt::KeepAspectRatio);
     }
 
@@ -107,13 +109,13 @@ class IconeDoIco final : public QIconEngine {
     int mais_proxima(const QSize& tamanho) const {
         const auto area = [](const QSize& s) { return s.width() * s.height(); };
         int menor_que_cobre = -1, maior = -1;
-        for (int i = 0; i < tamanhos_.size(); ++i) {
-            const QSize& t = tamanhos_[i];
+        const auto de = [this](int i) { return imagens_[i].tamanho; };
+        for (int i = 0; i < imagens_.size(); ++i) {
+            const QSize t = de(i);
             if (t == tamanho) return i;
-            if (cabe(tamanho, t) &&
-                (menor_que_cobre < 0 || area(t) < area(tamanhos_[menor_que_cobre])))
+            if (cabe(tamanho, t) && (menor_que_cobre < 0 || area(t) < area(de(menor_que_cobre))))
                 menor_que_cobre = i;
-            if (maior < 0 || area(t) > area(tamanhos_[maior])) maior = i;
+            if (maior < 0 || area(t) > area(de(maior))) maior = i;
         }
         return menor_que_cobre >= 0 ? menor_que_cobre : maior;
     }
@@ -131,7 +133,6 @@ class IconeDoIco final : public QIconEngine {
 
     QString caminho_;
     QList<ImagemDoIco> imagens_;
-    QList<QSize> tamanhos_;
 };
 
 }  // namespace

@@ -93,6 +93,23 @@ criar_journal() {  # PASTA [ARGUMENT...]
     rm -f "$1/registros.export"
 }
 
+# Makes once, and keeps in $preparo/journal-MENSAGENS/journal, a system journal of MENSAGENS
+# kernel messages as a laptop logs them when a USB device comes and goes.
+preparar_journal() {  # MENSAGENS
+    local pasta=$preparo/journal-$1
+    [[ -f $pasta/pronto ]] && return 0
+    rm -rf "$pasta"
+    criar_journal "$pasta/journal" "$1" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    for i in range(int(sys.argv[2])):
+        f.write(f"__REALTIME_TIMESTAMP={1766268000000000 + i}\n__MONOTONIC_TIMESTAMP={5000000 + i}\n"
+                "_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY=6\n"
+                f"MESSAGE=usb 1-{i % 12}: new high-speed USB device number {i % 128} using xhci_hcd\n\n")
+PY
+    touch "$pasta/pronto"
+}
+
 # Prints "median lowest highest count" of the numbers on standard input, with CASAS decimal places
 # or in full.
 resumo() {  # [CASAS]

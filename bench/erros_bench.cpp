@@ -110,25 +110,28 @@ const std::vector<std::string>& arquivos_do_journal(std::int64_t registros) {
     return arquivos;
 }
 
-void BM_grep_no_kmsg(benchmark::State& state) {
-    const auto& arquivo = arquivo_kmsg(state.range(0));
+// grep run over the file of the benchmark's size, with these arguments before the file's name.
+void medir_grep(benchmark::State& state, std::vector<std::string> argumentos) {
+    argumentos.push_back(arquivo_kmsg(state.range(0)));
     for (auto _ : state) {
-        auto r =
-            veltrim::executar_processo("/usr/bin/grep", {"-c", "-F", "[Hardware Error]", arquivo});
+        auto r = veltrim::executar_processo("/usr/bin/grep", argumentos);
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_grep_no_kmsg)
-    ->Arg(REGISTROS)
-    ->Arg(10 * REGISTROS)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+
+// The kmsg files' two sizes, each timed by the wall clock.
+#define REGISTROS_DO_KMSG \
+    Arg(REGISTROS)->Arg(10 * REGISTROS)->UseRealTime()->Unit(benchmark::kMillisecond)
+
+void BM_grep_no_kmsg(benchmark::State& state) {
+    medir_grep(state, {"-c", "-F", "[Hardware Error]"});
+}
+BENCHMARK(BM_grep_no_kmsg)->REGISTROS_DO_KMSG;
 
 // grep over the same file with the fixed texts the check's rules start with, found anywhere in a
 // record rather than at its message's start: less than the check's work, and the fairest baseline
 // grep gives for it (one literal alone lets grep skip most of the bytes unread).
 void BM_grep_das_regras_no_kmsg(benchmark::State& state) {
-    const auto& arquivo = arquivo_kmsg(state.range(0));
     std::vector<std::string> argumentos{"-c", "-F"};
     for (const char* texto :
          {"Linux version ", "Memory failure: ", "oft offline", "soft_offline", "EDAC MC",
@@ -136,17 +139,9 @@ void BM_grep_das_regras_no_kmsg(benchmark::State& state) {
         argumentos.push_back("-e");
         argumentos.push_back(texto);
     }
-    argumentos.push_back(arquivo);
-    for (auto _ : state) {
-        auto r = veltrim::executar_processo("/usr/bin/grep", argumentos);
-        benchmark::DoNotOptimize(r);
-    }
+    medir_grep(state, std::move(argumentos));
 }
-BENCHMARK(BM_grep_das_regras_no_kmsg)
-    ->Arg(REGISTROS)
-    ->Arg(10 * REGISTROS)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_grep_das_regras_no_kmsg)->REGISTROS_DO_KMSG;
 
 void BM_verificacao_no_kmsg(benchmark::State& state) {
     const auto& arquivo = arquivo_kmsg(state.range(0));
@@ -157,11 +152,7 @@ void BM_verificacao_no_kmsg(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
 }
-BENCHMARK(BM_verificacao_no_kmsg)
-    ->Arg(REGISTROS)
-    ->Arg(10 * REGISTROS)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_verificacao_no_kmsg)->REGISTROS_DO_KMSG;
 
 // The journal read in one part, as one thread, against the parts read at once that the check
 // uses on this machine.

@@ -46,21 +46,6 @@ preparar_alsa() {
     touch "$pasta/pronto"
 }
 
-preparar_journal() {
-    local pasta=$preparo/journal
-    [[ -f $pasta/pronto ]] && return 0
-    rm -rf "$pasta"
-    criar_journal "$pasta/journal" <<'PY'
-import sys
-with open(sys.argv[1], "w") as f:
-    for i in range(1_000_000):
-        f.write(f"__REALTIME_TIMESTAMP={1766268000000000 + i}\n__MONOTONIC_TIMESTAMP={5000000 + i}\n"
-                "_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY=6\n"
-                f"MESSAGE=usb 1-{i % 12}: new high-speed USB device number {i % 128} using xhci_hcd\n\n")
-PY
-    touch "$pasta/pronto"
-}
-
 # The command that runs a program in a set-up.
 lancador() {  # SETUP
     local a=$preparo/alsa/raiz
@@ -69,7 +54,7 @@ lancador() {  # SETUP
         alsa) echo "mount -t overlay overlay -o lowerdir=$a/usr/share/alsa:/usr/share/alsa /usr/share/alsa &&
                     mount -t overlay overlay -o lowerdir=$a/etc:/etc /etc &&
                     mount -t overlay overlay -o lowerdir=$a/usr/lib/$multiarch:/usr/lib/$multiarch /usr/lib/$multiarch &&" ;;
-        journal) echo "mount --bind $preparo/journal/journal /var/log/journal &&" ;;
+        journal) echo "mount --bind $preparo/journal-1000000/journal /var/log/journal &&" ;;
     esac
 }
 
@@ -87,7 +72,7 @@ rodar() {  # SETUP PROGRAM IDLE
 configuracoes=(bare)
 if [[ $(id -u) -eq 0 ]]; then
     preparar_alsa
-    preparar_journal
+    preparar_journal 1000000
     configuracoes+=(alsa journal)
 else
     echo "janela.sh: not root, so only the bare set-up is measured" >&2

@@ -21,21 +21,6 @@ criar_pasta_temporaria
 compilar_release veltrim-relatorio veltrim-leitor
 preparo=${VELTRIM_PREPARO:-$build/bench-preparo}
 
-preparar_journal() {  # MENSAGENS
-    local pasta=$preparo/journal-$1
-    [[ -f $pasta/pronto ]] && return 0
-    rm -rf "$pasta"
-    criar_journal "$pasta/journal" "$1" <<'PY'
-import sys
-with open(sys.argv[1], "w") as f:
-    for i in range(int(sys.argv[2])):
-        f.write(f"__REALTIME_TIMESTAMP={1766268000000000 + i}\n__MONOTONIC_TIMESTAMP={5000000 + i}\n"
-                "_BOOT_ID=6f3c2a8e9b1d4f0a8c7e5d3b2a1f0e9d\n_TRANSPORT=kernel\nPRIORITY=6\n"
-                f"MESSAGE=usb 1-{i % 12}: new high-speed USB device number {i % 128} using xhci_hcd\n\n")
-PY
-    touch "$pasta/pronto"
-}
-
 configuracoes=(bare 1000000 3000000)
 preparar_journal 1000000
 preparar_journal 3000000
